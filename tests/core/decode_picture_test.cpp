@@ -66,8 +66,8 @@ std::vector<uint8_t> IconFile(uint16_t type, int width) {
 using Decoder =
     std::function<std::optional<DecodedPicture>(Bytes, const DecodeLimits&)>;
 
-// Every kind gives the picture of its own decoder. The pictures differ in
-// width, so bytes handed to the wrong decoder would show.
+// Every kind gives the picture of its own decoder, whole and row by row. The
+// pictures differ in width, so bytes handed to the wrong decoder would show.
 TEST(DecodePictureTest, HandsEachKindToItsDecoder) {
   const struct {
     std::string name;
@@ -102,6 +102,12 @@ TEST(DecodePictureTest, HandsEachKindToItsDecoder) {
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->image, expected->image);
     EXPECT_EQ(picture->alpha, expected->alpha);
+    PictureCollector rows({});
+    ASSERT_TRUE(DecodePictureRows(test_case.bytes, rows));
+    const auto collected = rows.Take();
+    ASSERT_TRUE(collected.has_value());
+    EXPECT_EQ(collected->image, expected->image);
+    EXPECT_EQ(collected->alpha, expected->alpha);
   }
 }
 
@@ -123,6 +129,9 @@ TEST(DecodePictureTest, GivesNothingForWhatItCannotShow) {
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.name);
     EXPECT_FALSE(DecodePicture(test_case.bytes, test_case.limits).has_value());
+    PictureCollector rows(test_case.limits);
+    EXPECT_FALSE(DecodePictureRows(test_case.bytes, rows, test_case.limits));
+    EXPECT_FALSE(rows.Take().has_value());
   }
 }
 
