@@ -81,13 +81,29 @@ uint8_t InkToLight(unsigned ink, unsigned black, bool inverted) {
   return static_cast<uint8_t>((ink * black + 127) / 255);
 }
 
+// Rows for the library to write into, freed with the decompressor. None of
+// them starts on a 16-byte boundary on purpose: libjpeg-turbo's SIMD colour
+// conversion writes aligned rows with non-temporal stores, which bypass the
+// cache, so the sink would then read every row back from main memory.
+JSAMPARRAY AllocateRows(jpeg_decompress_struct& decompressor,
+                        JDIMENSION row_bytes) {
+  constexpr size_t kMisalignment = 8;
+  const auto library = reinterpret_cast<j_common_ptr>(&decompressor);
+  const size_t pitch = (size_t{row_bytes} + 63) / 64 * 64 + 64;
+  auto* block = static_cast<JSAMPLE*>(decompressor.mem->alloc_large(
+      library, JPOOL_IMAGE, pitch * kRowsPerRead + 64));
+  auto* rows = static_cast<JSAMPARRAY>(decompressor.mem->alloc_small(
+      library, JPOOL_IMAGE, sizeof(JSAMPROW) * kRowsPerRead));
+  const auto address = reinterpret_cast<uintptr_t>(block);
+  JSAMPLE* first = block + (64 - address % 64) % 64 + kMisalignment;
+  for (JDIMENSION i = 0; i < kRowsPerRead; ++i) rows[i] = first + pitch * i;
+  return rows;
+}
+
 // Hands the library's rows to the sink as they come. Returns false only if
 // the library stops delivering rows, which a memory source never does.
 bool ReadRgbRows(jpeg_decompress_struct& decompressor, PictureRowSink& sink) {
-  // The library's image pool frees these rows with the decompressor.
-  JSAMPARRAY rows = decompressor.mem->alloc_sarray(
-      reinterpret_cast<j_common_ptr>(&decompressor), JPOOL_IMAGE,
-      decompressor.output_width * 3, kRowsPerRead);
+  JSAMPARRAY rows = AllocateRows(decompressor, decompressor.output_width * 3);
   while (decompressor.output_scanline < decompressor.output_height) {
     const JDIMENSION read =
         jpeg_read_scanlines(&decompressor, rows, kRowsPerRead);
@@ -100,8 +116,8 @@ bool ReadRgbRows(jpeg_decompress_struct& decompressor, PictureRowSink& sink) {
 bool ReadCmykRows(jpeg_decompress_struct& decompressor, PictureRowSink& sink) {
   const bool inverted = decompressor.saw_Adobe_marker;
   const auto library = reinterpret_cast<j_common_ptr>(&decompressor);
-  JSAMPARRAY ink_rows = decompressor.mem->alloc_sarray(
-      library, JPOOL_IMAGE, decompressor.output_width * 4, kRowsPerRead);
+  JSAMPARRAY ink_rows =
+      AllocateRows(decompressor, decompressor.output_width * 4);
   JSAMPARRAY light = decompressor.mem->alloc_sarray(
       library, JPOOL_IMAGE, decompressor.output_width * 3, 1);
   while (decompressor.output_scanline < decompressor.output_height) {
