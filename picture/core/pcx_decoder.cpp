@@ -12,6 +12,13 @@ namespace {
 constexpr size_t kHeaderSize = 128;
 constexpr uint8_t kManufacturer = 0x0A;
 constexpr uint8_t kLatestVersion = 5;
+// Version 3 files carry no palette: their 16 colours are the EGA defaults.
+constexpr uint8_t kVersionWithoutPalette = 3;
+constexpr uint8_t kEgaPalette[16 * 3] = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
+    0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
+    0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
+    0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
 constexpr uint8_t kRunLengthEncoding = 1;
 constexpr size_t kHeaderPaletteOffset = 16;
 constexpr size_t kPlanesOffset = 65;
@@ -144,7 +151,9 @@ std::optional<DecodedPicture> DecodePcx(Bytes bytes,
   const size_t scanline_bytes = planes * bytes_per_line;
 
   Bytes encoded = bytes.subspan(kHeaderSize);
-  const uint8_t* palette = bytes.data() + kHeaderPaletteOffset;
+  const uint8_t* palette = *reader.u8(1) == kVersionWithoutPalette
+                               ? kEgaPalette
+                               : bytes.data() + kHeaderPaletteOffset;
   if (*layout == PcxLayout::kPalette256) {
     if (encoded.size() < kTrailingPaletteSize) return std::nullopt;
     const size_t marker = bytes.size() - kTrailingPaletteSize;
