@@ -1,0 +1,127 @@
+#include "qt_user_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+namespace pelorine {
+namespace {
+
+// What the open-file dialog showed when it came up.
+struct DialogState {
+  QStringList name_filters;
+  QString selected_filter;
+  QString folder;
+  QString typed_name;
+};
+
+// Runs `act` on the modal dialog of that class once it is up, then cancels
+// the dialog if `act` left it open, so a failing test cannot hang. Polls
+// because a dialog appears only inside its own event loop.
+template <typename Dialog>
+void WhenUp(std::function<void(Dialog&)> act) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    act(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll->start(10);
+}
+
+// Notes what the file dialog shows when it comes up, then runs `act` on it.
+void OnFileDialog(DialogState& seen, std::function<void(QFileDialog&)> act) {
+  WhenUp<QFileDialog>([&seen, act](QFileDialog& dialog) {
+    seen.name_filters = dialog.nameFilters();
+    seen.selected_filter = dialog.selectedNameFilter();
+    seen.folder = dialog.directory().absolutePath();
+    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+      seen.typed_name = name->text();
+    }
+    act(dialog);
+  });
+}
+
+// Presses Enter in the file name box, as a user confirming it would.
+void Confirm(QFileDialog& dialog) {
+  auto* box = dialog.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(box, nullptr);
+  QTest::keyClick(box, Qt::Key_Return);
+}
+
+void TypeAndConfirm(QFileDialog& dialog, const QString& name) {
+  auto* box = dialog.findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(box, nullptr);
+  box->setText(name);
+  Confirm(dialog);
+}
+
+class OpenFileDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    for (const char* name : {"a.jpg", "notes.txt"}) {
+      QFile file(folder_.filePath(QString::fromUtf8(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("x");
+    }
+  }
+  QString Path(const char* name) const {
+    return folder_.filePath(QString::fromUtf8(name));
+  }
+
+  QTemporaryDir folder_;
+  QtUserDialogs dialogs_;
+  const QString filter_ = QStringLiteral("Notice (*.jpg)");
+};
+
+TEST_F(OpenFileDialogTest, ListsTheFilterTwiceFirstSelectedAndStartsAtTheFile) {
+  DialogState seen;
+  OnFileDialog(seen, Confirm);
+  EXPECT_EQ(dialogs_.OpenExistingFile(nullptr, filter_, Path("a.jpg")),
+            Path("a.jpg"));
+  EXPECT_EQ(seen.name_filters, QStringList({filter_, filter_}));
+  EXPECT_EQ(seen.selected_filter, filter_);
+  EXPECT_EQ(seen.folder, folder_.path());
+  EXPECT_EQ(seen.typed_name, QStringLiteral("a.jpg"));
+}
+
+TEST_F(OpenFileDialogTest, TakesATypedNameOfAnyExistingFile) {
+  DialogState seen;
+  OnFileDialog(seen, [this](QFileDialog& dialog) {
+    TypeAndConfirm(dialog, Path("notes.txt"));
+  });
+  EXPECT_EQ(dialogs_.OpenExistingFile(nullptr, filter_, Path("a.jpg")),
+            Path("notes.txt"));
+}
+
+TEST_F(OpenFileDialogTest, RefusesAMissingFileAndGivesNothingOnCancel) {
+  DialogState seen;
+  OnFileDialog(seen, [this](QFileDialog& dialog) {
+    bool warned = false;
+    WhenUp<QMessageBox>([&warned](QMessageBox& box) {
+      warned = true;
+      box.accept();
+    });
+    TypeAndConfirm(dialog, Path("missing.jpg"));
+    // The dialog warns about the name and stays open; Cancel ends it.
+    EXPECT_TRUE(warned);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.reject();
+  });
+  EXPECT_TRUE(dialogs_.OpenExistingFile(nullptr, filter_, QString()).isEmpty());
+}
+
+}  // namespace
+}  // namespace pelorine
