@@ -6,22 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
-// jpeglib.h needs size_t and FILE declared before it.
-// clang-format off
-#include <jpeglib.h>
-// clang-format on
-
 #include "bench_timing.h"
 #include "decode_picture.h"
+#include "photo_like_jpeg.h"
 #include "read_whole_file.h"
 #include "source_picture.h"
 
@@ -36,49 +30,6 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 const RenderingSettings kSettings{
     410, 202, {240, 240, 240}, pelorine::Resampling::kAreaAverage};
-
-// Smooth shapes, edges and sensor-like noise, so the file compresses like a
-// photo rather than like a flat test card.
-bool WritePhotoLikeJpeg(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr error;
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, file);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::minstd_rand noise(42);
-  std::vector<JSAMPLE> row(kWidth * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const double v = static_cast<double>(cinfo.next_scanline) / kHeight;
-    for (int x = 0; x < kWidth; ++x) {
-      const double u = static_cast<double>(x) / kWidth;
-      const double hills = std::sin(u * 9 + std::cos(v * 7) * 2) * 40;
-      const bool edge = std::fmod(u * 13 + v * 5, 1.0) < 0.08;
-      const int grain = static_cast<int>(noise() % 17) - 8;
-      const int base = edge ? 60 : 150;
-      auto channel = [&](double value) {
-        const int c = static_cast<int>(value) + grain;
-        return static_cast<JSAMPLE>(c < 0 ? 0 : c > 255 ? 255 : c);
-      };
-      row[3 * x] = channel(base + hills + 60 * v);
-      row[3 * x + 1] = channel(base * 0.8 + hills * 0.5 + 40 * u);
-      row[3 * x + 2] = channel(base * 0.6 - hills + 80 * (1 - v));
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return std::fclose(file) == 0;
-}
 
 // Takes the rows and drops them, so that only the decoding is timed.
 class DroppingSink : public pelorine::PictureRowSink {
@@ -119,7 +70,7 @@ int main(int argc, char** argv) {
   const std::string path =
       (std::filesystem::temp_directory_path() / "pelorine-bench-6000x4000.jpg")
           .string();
-  if (!WritePhotoLikeJpeg(path)) return 1;
+  if (!pelorine::WritePhotoLikeJpeg(path, kWidth, kHeight)) return 1;
   const auto file_size = std::filesystem::file_size(path);
   const std::vector<uint8_t> bytes = pelorine::ReadWholeFile(path);
 
