@@ -102,6 +102,74 @@ TEST(JpegDecoderTest, DeliversEveryBlockInPlace) {
   }
 }
 
+// The library's own decode to RGB, one row at a time into the rows it
+// allocates itself, as its djpeg tool does it.
+std::vector<uint8_t> LibraryDecode(const std::vector<uint8_t>& file) {
+  jpeg_decompress_struct decompressor{};
+  jpeg_error_mgr errors{};
+  decompressor.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&decompressor);
+  jpeg_mem_src(&decompressor, file.data(), file.size());
+  jpeg_read_header(&decompressor, TRUE);
+  decompressor.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&decompressor);
+  const size_t stride = size_t{decompressor.output_width} * 3;
+  JSAMPARRAY row = decompressor.mem->alloc_sarray(
+      reinterpret_cast<j_common_ptr>(&decompressor), JPOOL_IMAGE,
+      static_cast<JDIMENSION>(stride), 1);
+  std::vector<uint8_t> pixels;
+  while (decompressor.output_scanline < decompressor.output_height) {
+    jpeg_read_scanlines(&decompressor, row, 1);
+    pixels.insert(pixels.end(), row[0], row[0] + stride);
+  }
+  jpeg_finish_decompress(&decompressor);
+  jpeg_destroy_decompress(&decompressor);
+  return pixels;
+}
+
+// Noise, so every pixel of the decode depends on the library's arithmetic.
+std::vector<uint8_t> NoiseSamples(int width, int height, int components) {
+  std::vector<uint8_t> samples(static_cast<size_t>(width) * height *
+                               components);
+  uint32_t state = 12345;
+  for (uint8_t& sample : samples) {
+    state = state * 1103515245 + 12345;
+    sample = static_cast<uint8_t>(state >> 16);
+  }
+  return samples;
+}
+
+// The rows pass through buffers of the decoder's own; what arrives must be
+// exactly what the library makes, at widths that leave odd tails for its
+// vector code.
+TEST(JpegDecoderTest, MatchesTheLibrarysOwnDecodeExactly) {
+  const struct {
+    std::string name;
+    JpegRecipe recipe;
+  } kCases[] = {
+      {"4:2:0, 333 wide", {.width = 333, .height = 45, .quality = 85}},
+      {"4:4:4, 1001 wide",
+       {.width = 1001, .height = 19, .full_chroma = true, .quality = 85}},
+      {"progressive, 95 wide",
+       {.width = 95, .height = 70, .progressive = true, .quality = 85}},
+      {"greyscale, 257 wide",
+       {.width = 257,
+        .height = 33,
+        .components = 1,
+        .input_space = JCS_GRAYSCALE,
+        .quality = 85}},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.name);
+    const JpegRecipe& recipe = test_case.recipe;
+    const std::vector<uint8_t> file = EncodeJpeg(
+        recipe, NoiseSamples(recipe.width, recipe.height, recipe.components));
+    const auto picture = DecodeJpeg(file, {});
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->image.pixels, LibraryDecode(file));
+  }
+}
+
 TEST(JpegDecoderTest, ExpandsGreyToEqualChannels) {
   constexpr int kWidth = 48;
   constexpr int kHeight = 32;
