@@ -23,15 +23,17 @@ struct DialogState {
   QString typed_name;
 };
 
-// Runs `act` on the modal dialog of that class once it is up, then cancels
-// the dialog if `act` left it open, so a failing test cannot hang. Polls
-// because a dialog appears only inside its own event loop.
+// Runs `act` on the modal dialog of that class once it is up and `ready`,
+// then cancels the dialog if `act` left it open, so a failing test cannot
+// hang. Polls because a dialog appears only inside its own event loop.
 template <typename Dialog>
-void WhenUp(std::function<void(Dialog&)> act) {
+void WhenUp(
+    std::function<void(Dialog&)> act,
+    std::function<bool(Dialog&)> ready = [](Dialog&) { return true; }) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+  QObject::connect(poll, &QTimer::timeout, [poll, act, ready] {
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible()) return;
+    if (dialog == nullptr || !dialog->isVisible() || !ready(*dialog)) return;
     poll->stop();
     poll->deleteLater();
     act(*dialog);
@@ -40,17 +42,27 @@ void WhenUp(std::function<void(Dialog&)> act) {
   poll->start(10);
 }
 
+// A person types once the dialog has come up active with the keyboard in
+// its file name box. Before that, a typed name only adds to the start file
+// selected in the list rather than replacing it.
+bool ReadyForTyping(QFileDialog& dialog) {
+  const auto* box = dialog.findChild<QLineEdit*>("fileNameEdit");
+  return box != nullptr && box->hasFocus();
+}
+
 // Notes what the file dialog shows when it comes up, then runs `act` on it.
 void OnFileDialog(DialogState& seen, std::function<void(QFileDialog&)> act) {
-  WhenUp<QFileDialog>([&seen, act](QFileDialog& dialog) {
-    seen.name_filters = dialog.nameFilters();
-    seen.selected_filter = dialog.selectedNameFilter();
-    seen.folder = dialog.directory().absolutePath();
-    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
-      seen.typed_name = name->text();
-    }
-    act(dialog);
-  });
+  WhenUp<QFileDialog>(
+      [&seen, act](QFileDialog& dialog) {
+        seen.name_filters = dialog.nameFilters();
+        seen.selected_filter = dialog.selectedNameFilter();
+        seen.folder = dialog.directory().absolutePath();
+        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+          seen.typed_name = name->text();
+        }
+        act(dialog);
+      },
+      ReadyForTyping);
 }
 
 // Presses Enter in the file name box, as a user confirming it would.
