@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -23,17 +24,22 @@ struct DialogState {
   QString typed_name;
 };
 
-// Runs `act` on the modal dialog of that class once it is up and `ready`,
-// then cancels the dialog if `act` left it open, so a failing test cannot
-// hang. Polls because a dialog appears only inside its own event loop.
+// Runs `act` on the modal dialog of that class once it is up and `ready`
+// (or has been up for 5 s), then cancels the dialog if `act` left it open,
+// so a failing test cannot hang. Polls because a dialog appears only inside
+// its own event loop.
 template <typename Dialog>
 void WhenUp(
     std::function<void(Dialog&)> act,
     std::function<bool(Dialog&)> ready = [](Dialog&) { return true; }) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, act, ready] {
+  auto* waiting = new QElapsedTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, waiting, act, ready] {
     auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible() || !ready(*dialog)) return;
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    if (!waiting->isValid()) waiting->start();
+    if (!ready(*dialog) && !waiting->hasExpired(5000)) return;
+    delete waiting;
     poll->stop();
     poll->deleteLater();
     act(*dialog);
