@@ -141,6 +141,18 @@ std::vector<uint8_t> HeaderPaletteRamp() {
   return palette;
 }
 
+// Indexes 5, 10 and 15 in four planes of 1 bit, plane 0 holding bit 0 of
+// each index, with a ramp in the header palette.
+PcxFields SixteenColourFields(uint8_t version) {
+  return {.version = version,
+          .bits = 1,
+          .planes = 4,
+          .xmax = 2,
+          .bytes_per_line = 2,
+          .header_palette = HeaderPaletteRamp(),
+          .scanlines = {0xA0, 0, 0x60, 0, 0xA0, 0, 0x60, 0}};
+}
+
 struct ValidPcxCase {
   const char* name;
   PcxFields fields;
@@ -172,26 +184,13 @@ const ValidPcxCase kValidPcx[] = {
       kBlack, kWhite, kBlack, kBlack, kWhite, kWhite, kWhite, kBlack, kWhite,
       kBlack}},
     {"1 bit in four planes through the header palette",
-     // Indexes 5, 10 and 15; plane 0 holds bit 0 of each index.
-     {.version = 2,
-      .bits = 1,
-      .planes = 4,
-      .xmax = 2,
-      .bytes_per_line = 2,
-      .header_palette = HeaderPaletteRamp(),
-      .scanlines = {0xA0, 0, 0x60, 0, 0xA0, 0, 0x60, 0}},
+     SixteenColourFields(2),
      3,
      1,
      {0x505152, 0xA0A1A2, 0xF0F1F2}},
     {"1 bit in four planes of version 3 through the EGA colours",
      // Version 3 means no palette: the header's bytes must not show.
-     {.version = 3,
-      .bits = 1,
-      .planes = 4,
-      .xmax = 2,
-      .bytes_per_line = 2,
-      .header_palette = HeaderPaletteRamp(),
-      .scanlines = {0xA0, 0, 0x60, 0, 0xA0, 0, 0x60, 0}},
+     SixteenColourFields(3),
      3,
      1,
      {0xAA00AA, 0x55FF55, 0xFFFFFF}},
