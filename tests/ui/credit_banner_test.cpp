@@ -1,5 +1,6 @@
 #include "credit_banner.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
 
@@ -47,9 +48,15 @@ TEST_F(CreditBannerTest, TicksEverySixHundredMilliseconds) {
   EXPECT_TRUE(Timer().isActive());
   EXPECT_EQ(Timer().interval(), 600);
   // Restarted, so the window's start-up time does not count.
+  QElapsedTimer elapsed;
+  elapsed.start();
   Timer().start();
   ExpectShows(CreditBanner::TextA(), QColor(0, 0, 255));
-  QTest::qWait(650);
+  // A busy machine may deliver the tick late, so only an early tick fails;
+  // Qt's default coarse timers may fire up to 5% early.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return Banner().text() == CreditBanner::TextB(); }, 5000));
+  EXPECT_GE(elapsed.elapsed(), 570);
   ExpectShows(CreditBanner::TextB(), QColor(255, 0, 0));
 }
 
