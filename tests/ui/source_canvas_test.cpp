@@ -69,8 +69,7 @@ TEST_F(SourceCanvasTest, RepaintsOnlyWhenTheModeChanges) {
   Settle();
   EXPECT_EQ(paints.count(), 0);
   Click("单选框1");
-  Settle();
-  EXPECT_GT(paints.count(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count() > 0; }, 5000));
 }
 
 TEST_F(SourceCanvasTest, SwitchingModesLeavesTheTiles) {
