@@ -87,15 +87,20 @@ uint8_t InkToLight(unsigned ink, unsigned black, bool inverted) {
 // cache, so the sink would then read every row back from main memory.
 JSAMPARRAY AllocateRows(jpeg_decompress_struct& decompressor,
                         JDIMENSION row_bytes) {
+  constexpr size_t kCacheLine = 64;
   constexpr size_t kMisalignment = 8;
   const auto library = reinterpret_cast<j_common_ptr>(&decompressor);
-  const size_t pitch = (size_t{row_bytes} + 63) / 64 * 64 + 64;
+  // Whole cache lines a row, plus one spare line for the vector code's tail.
+  const size_t pitch =
+      (size_t{row_bytes} + kCacheLine - 1) / kCacheLine * kCacheLine +
+      kCacheLine;
   auto* block = static_cast<JSAMPLE*>(decompressor.mem->alloc_large(
-      library, JPOOL_IMAGE, pitch * kRowsPerRead + 64));
+      library, JPOOL_IMAGE, pitch * kRowsPerRead + kCacheLine));
   auto* rows = static_cast<JSAMPARRAY>(decompressor.mem->alloc_small(
       library, JPOOL_IMAGE, sizeof(JSAMPROW) * kRowsPerRead));
   const auto address = reinterpret_cast<uintptr_t>(block);
-  JSAMPLE* first = block + (64 - address % 64) % 64 + kMisalignment;
+  JSAMPLE* first =
+      block + (kCacheLine - address % kCacheLine) % kCacheLine + kMisalignment;
   for (JDIMENSION i = 0; i < kRowsPerRead; ++i) rows[i] = first + pitch * i;
   return rows;
 }

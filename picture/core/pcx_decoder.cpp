@@ -12,6 +12,8 @@ namespace {
 constexpr size_t kHeaderSize = 128;
 constexpr uint8_t kManufacturer = 0x0A;
 constexpr uint8_t kLatestVersion = 5;
+constexpr uint8_t kRunLengthEncoding = 1;
+constexpr size_t kHeaderPaletteOffset = 16;
 // Version 3 files carry no palette: their 16 colours are the EGA defaults.
 constexpr uint8_t kVersionWithoutPalette = 3;
 constexpr uint8_t kEgaPalette[16 * 3] = {
@@ -19,8 +21,6 @@ constexpr uint8_t kEgaPalette[16 * 3] = {
     0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
     0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
     0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
-constexpr uint8_t kRunLengthEncoding = 1;
-constexpr size_t kHeaderPaletteOffset = 16;
 constexpr size_t kPlanesOffset = 65;
 constexpr size_t kBytesPerLineOffset = 66;
 // A 256-colour palette trails the file: a marker byte, then 256 x R, G, B.
@@ -134,7 +134,8 @@ std::optional<DecodedPicture> DecodePcx(Bytes bytes,
   const ByteReader reader(bytes);
   if (!reader.contains(0, kHeaderSize)) return std::nullopt;
   // The whole header lies in the file, so none of these reads fails.
-  if (reader.u8(0) != kManufacturer || *reader.u8(1) > kLatestVersion ||
+  const uint8_t version = *reader.u8(1);
+  if (reader.u8(0) != kManufacturer || version > kLatestVersion ||
       reader.u8(2) != kRunLengthEncoding) {
     return std::nullopt;
   }
@@ -151,7 +152,7 @@ std::optional<DecodedPicture> DecodePcx(Bytes bytes,
   const size_t scanline_bytes = planes * bytes_per_line;
 
   Bytes encoded = bytes.subspan(kHeaderSize);
-  const uint8_t* palette = *reader.u8(1) == kVersionWithoutPalette
+  const uint8_t* palette = version == kVersionWithoutPalette
                                ? kEgaPalette
                                : bytes.data() + kHeaderPaletteOffset;
   if (*layout == PcxLayout::kPalette256) {
