@@ -28,8 +28,8 @@ bool LabelReleaseRule::eventFilter(QObject* watched, QEvent* event) {
   if (mouse->button() != Qt::LeftButton) {
     return QObject::eventFilter(watched, event);
   }
-  QWidget* under = window_.childAt(
-      window_.mapFromGlobal(mouse->globalPosition().toPoint()));
+  QWidget* under =
+      window_.childAt(window_.mapFromGlobal(mouse->globalPosition().toPoint()));
   if (event->type() != QEvent::MouseButtonRelease) {
     // Buttons take hold of the mouse and get their release themselves.
     press_kept_ = qobject_cast<QAbstractButton*>(under) != nullptr;

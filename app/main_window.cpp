@@ -58,9 +58,9 @@ WindowAssets EmbeddedAssets() {
 
 MainWindow::MainWindow(const DecodedPicture& logo, const QIcon& icon,
                        UserDialogs& dialogs, SaveLocation& location)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint |
+                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
       dialogs_(dialogs),
       location_(location) {
   setObjectName(Text(kWindowName));
@@ -96,18 +96,17 @@ void MainWindow::CreateControls(const DecodedPicture& logo) {
   QList<RingRadioButton*> ring;
   QWidget* focus_at_start = nullptr;
   for (const ControlDefinition& control : controls) {
-    QWidget* parent =
-        control.parent != nullptr
-            ? findChild<QWidget*>(Text(control.parent))
-            : this;
+    QWidget* parent = control.parent != nullptr
+                          ? findChild<QWidget*>(Text(control.parent))
+                          : this;
     const QString name = Text(control.name);
     QWidget* widget = nullptr;
     switch (control.kind) {
       case ControlKind::kGroupBox:
         continue;
       case ControlKind::kPictureBox:
-        widget = new LogoBox(name, logo,
-                             QSize(control.width, control.height), parent);
+        widget = new LogoBox(name, logo, QSize(control.width, control.height),
+                             parent);
         break;
       case ControlKind::kLabel: {
         auto* label = new PlainLabel(name, Text(control.text), parent);
@@ -153,10 +152,10 @@ void MainWindow::BindActions() {
   };
   release_rule_->Bind(label("标签1"),
                       [this] { SelectPicture(*open_dialog_, *source_); });
-  release_rule_->Bind(label("标签2"), [this, tiles] { CutTiles(*source_, tiles); });
-  release_rule_->Bind(label("标签3"), [this, tiles] {
-    SaveTiles(dialogs_, location_, tiles);
-  });
+  release_rule_->Bind(label("标签2"),
+                      [this, tiles] { CutTiles(*source_, tiles); });
+  release_rule_->Bind(label("标签3"),
+                      [this, tiles] { SaveTiles(dialogs_, location_, tiles); });
   release_rule_->Bind(label("标签4"), [this] {
     ChooseSaveLocation(dialogs_, location_, *this);
   });
@@ -164,7 +163,8 @@ void MainWindow::BindActions() {
     label(name)->setCursor(Qt::PointingHandCursor);
   }
   connect(findChild<QRadioButton*>(QStringLiteral("单选框2")),
-          &QAbstractButton::clicked, this, [this] { ShowOriginalScale(*source_); });
+          &QAbstractButton::clicked, this,
+          [this] { ShowOriginalScale(*source_); });
   connect(findChild<QRadioButton*>(QStringLiteral("单选框1")),
           &QAbstractButton::clicked, this, [this] { ShowScaled(*source_); });
 }

@@ -18,8 +18,8 @@ void PlainLabel::paintEvent(QPaintEvent*) {
   painter.setClipRect(rect());
   painter.setPen(palette().color(QPalette::WindowText));
   painter.setFont(font());
-  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   text());
+  painter.drawText(
+      rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
 }
 
 }  // namespace pelorine

@@ -22,7 +22,8 @@ struct Colour {
 
 // A warm sunset over blue: the "picture" that the tiles are cut from.
 Colour Scene(double u, double v) {
-  const double sun = std::exp(-((u - 0.68) * (u - 0.68) + (v - 0.35) * (v - 0.35)) * 18);
+  const double sun =
+      std::exp(-((u - 0.68) * (u - 0.68) + (v - 0.35) * (v - 0.35)) * 18);
   const double red = 40 + 200 * (1 - v) * 0.8 + 120 * sun;
   const double green = 70 + 110 * (1 - v) * 0.5 + 100 * sun;
   const double blue = 150 + 90 * v - 60 * sun;
@@ -36,8 +37,10 @@ Colour Scene(double u, double v) {
 Colour IconPixel(int x, int y, int size) {
   const double u = (x + 0.5) / size, v = (y + 0.5) / size;
   const double radius = 0.16, inset = 0.04;
-  const double dx = std::max({inset + radius - u, 0.0, u - (1 - inset - radius)});
-  const double dy = std::max({inset + radius - v, 0.0, v - (1 - inset - radius)});
+  const double dx =
+      std::max({inset + radius - u, 0.0, u - (1 - inset - radius)});
+  const double dy =
+      std::max({inset + radius - v, 0.0, v - (1 - inset - radius)});
   if (dx * dx + dy * dy > radius * radius) return {0, 0, 0, 0};
   const double gutter = std::max(1.0, size / 16.0) / size;
   if (std::fabs(u - 0.5) < gutter / 2 || std::fabs(v - 0.5) < gutter / 2) {
@@ -105,7 +108,8 @@ int Nearest(const std::vector<Colour>& palette, Colour colour) {
     const int dg = palette[i].green - colour.green;
     const int db = palette[i].blue - colour.blue;
     const int distance = dr * dr + dg * dg + db * db;
-    if (distance < best_distance) best = static_cast<int>(i), best_distance = distance;
+    if (distance < best_distance)
+      best = static_cast<int>(i), best_distance = distance;
   }
   return best;
 }
@@ -113,7 +117,8 @@ int Nearest(const std::vector<Colour>& palette, Colour colour) {
 // One icon image: a DIB of height 2 x size (colour rows, then the AND mask).
 std::vector<uint8_t> IconImage(int size, int bits) {
   const std::vector<Colour> pixels = Draw(size);
-  const std::vector<Colour> palette = bits <= 8 ? Palette(bits) : std::vector<Colour>();
+  const std::vector<Colour> palette =
+      bits <= 8 ? Palette(bits) : std::vector<Colour>();
   std::vector<uint8_t> out;
   Put32(out, 40);
   Put32(out, size);
@@ -155,16 +160,19 @@ std::vector<uint8_t> IconImage(int size, int bits) {
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
 }
 
 bool WriteIcon(const std::string& path) {
-  const struct { int size, bits; } entries[] = {
-      {16, 8}, {16, 32}, {32, 1}, {32, 8}, {32, 32},
-      {48, 4}, {48, 8}, {48, 32}, {128, 32}};
+  const struct {
+    int size, bits;
+  } entries[] = {{16, 8}, {16, 32}, {32, 1},  {32, 8},  {32, 32},
+                 {48, 4}, {48, 8},  {48, 32}, {128, 32}};
   std::vector<std::vector<uint8_t>> images;
-  for (const auto& entry : entries) images.push_back(IconImage(entry.size, entry.bits));
+  for (const auto& entry : entries)
+    images.push_back(IconImage(entry.size, entry.bits));
   std::vector<uint8_t> out;
   Put16(out, 0);
   Put16(out, 1);
@@ -182,7 +190,8 @@ bool WriteIcon(const std::string& path) {
     Put32(out, offset);
     offset += images[i].size();
   }
-  for (const auto& image : images) out.insert(out.end(), image.begin(), image.end());
+  for (const auto& image : images)
+    out.insert(out.end(), image.begin(), image.end());
   return WriteFile(path, out);
 }
 
@@ -234,10 +243,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  bool ok = WriteIcon(folder + "/pelorine.ico") && WriteLogo(folder + "/logo.jpg");
+  bool ok =
+      WriteIcon(folder + "/pelorine.ico") && WriteLogo(folder + "/logo.jpg");
   for (int size : {16, 32, 48, 128}) {
-    ok = ok && WritePng(folder + "/icons/" + std::to_string(size) + ".png", size);
+    ok = ok &&
+         WritePng(folder + "/icons/" + std::to_string(size) + ".png", size);
   }
-  if (!ok) std::fprintf(stderr, "make_assets: could not write into %s\n", argv[1]);
+  if (!ok)
+    std::fprintf(stderr, "make_assets: could not write into %s\n", argv[1]);
   return ok ? 0 : 1;
 }

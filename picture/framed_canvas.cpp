@@ -37,8 +37,8 @@ void FramedCanvas::paintEvent(QPaintEvent* event) {
   const QRegion frame = QRegion(rect()) - QRegion(client);
   const Rgb frame_colour = FrameColour();
   for (const QRect& part : frame.intersected(event->region())) {
-    painter.fillRect(part, QColor(frame_colour.red, frame_colour.green,
-                                  frame_colour.blue));
+    painter.fillRect(
+        part, QColor(frame_colour.red, frame_colour.green, frame_colour.blue));
   }
   const QRect area = client.intersected(event->rect());
   if (area.isEmpty()) return;

@@ -12,8 +12,7 @@ namespace pelorine {
 // every later opening starts there.
 class PictureOpenDialog : public QObject {
  public:
-  PictureOpenDialog(const QString& name, UserDialogs& dialogs,
-                    QObject* parent);
+  PictureOpenDialog(const QString& name, UserDialogs& dialogs, QObject* parent);
 
   // Shows the dialog; true when the user confirmed a file, which then
   // becomes the file name.

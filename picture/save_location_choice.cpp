@@ -21,9 +21,8 @@ void ChooseSaveLocation(UserDialogs& dialogs, SaveLocation& location,
       dialogs.ChooseFolder(&window, QStringLiteral("保存图片"));
   if (folder.isEmpty()) return;
   location.Choose(QFile::encodeName(folder).toStdString());
-  window.setWindowTitle(
-      LocationCaption(QFile::decodeName(QByteArray::fromStdString(
-          location.path()))));
+  window.setWindowTitle(LocationCaption(
+      QFile::decodeName(QByteArray::fromStdString(location.path()))));
 }
 
 }  // namespace pelorine

@@ -28,15 +28,16 @@ void CopyCanvasRegion(const RgbImage& source, int x, int y, int width,
   const int64_t inside_end =
       std::clamp<int64_t>(int64_t{source.width} - x, inside_begin, end_column);
   for (int64_t row = first_row; row < end_row; ++row) {
-    uint8_t* target = destination.row(static_cast<int>(dy + row)) +
-                      3 * (dx + first_column);
+    uint8_t* target =
+        destination.row(static_cast<int>(dy + row)) + 3 * (dx + first_column);
     const size_t span = static_cast<size_t>(3 * (end_column - first_column));
     const int64_t source_y = y + row;
     if (source_y < 0 || source_y >= source.height) {
       std::memset(target, 0, span);
       continue;
     }
-    std::memset(target, 0, static_cast<size_t>(3 * (inside_begin - first_column)));
+    std::memset(target, 0,
+                static_cast<size_t>(3 * (inside_begin - first_column)));
     std::memcpy(target + 3 * (inside_begin - first_column),
                 source.row(static_cast<int>(source_y)) + 3 * (x + inside_begin),
                 static_cast<size_t>(3 * (inside_end - inside_begin)));

@@ -36,9 +36,9 @@ TEST(CopyCanvasRegion, OnlyRegionsWhollyOutsideAreScreenedOut) {
     int x, y, width, height;
     bool copies;
   } cases[] = {
-      {0, 0, 0, 5, false},    {0, 0, 5, -1, false}, {-6, 0, 5, 5, false},
-      {-5, 0, 5, 5, true},    {0, -6, 5, 5, false}, {10, 0, 5, 5, true},
-      {11, 0, 5, 5, false},   {0, 10, 5, 5, true},  {0, 11, 5, 5, false},
+      {0, 0, 0, 5, false},  {0, 0, 5, -1, false}, {-6, 0, 5, 5, false},
+      {-5, 0, 5, 5, true},  {0, -6, 5, 5, false}, {10, 0, 5, 5, true},
+      {11, 0, 5, 5, false}, {0, 10, 5, 5, true},  {0, 11, 5, 5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
