@@ -10,7 +10,7 @@ run_packages=(
   fonts-wqy-microhei
 )
 test_packages=(
-  libgtest-dev clang libclang-rt-14-dev
+  libgtest-dev clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool x11-utils libjpeg-turbo-progs
 )
 
