@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev libgif-dev libpng-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei scdoc
 )
 test_packages=(
   libgtest-dev clang clang-format libclang-rt-14-dev
