@@ -6,7 +6,7 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libgif-dev libpng-dev
+  qt6-base-dev libjpeg62-turbo-dev libgif-dev libpng-dev libspng-dev
   fonts-wqy-microhei scdoc
 )
 test_packages=(
