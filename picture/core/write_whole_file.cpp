@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,35 +35,44 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// The permission bits the written file gets, or nothing when the target must
-// not be replaced: anything but a regular file (a symbolic link included,
-// rather than guess whether its own path or its target is meant) or a file
-// whose owner may not write it.
-std::optional<mode_t> PermissionsForTarget(const std::string& path) {
+// The permission bits the written file gets, or, in `refusal`, the error
+// number that says why the target must not be replaced: it is anything but a
+// regular file (a symbolic link included, rather than guess whether its own
+// path or its target is meant) or a file whose owner may not write it.
+struct TargetPermissions {
+  mode_t bits = 0;
+  int refusal = 0;
+};
+
+TargetPermissions PermissionsForTarget(const std::string& path) {
   struct stat target;
   if (lstat(path.c_str(), &target) != 0) {
-    if (errno != ENOENT) return std::nullopt;
-    return 0666 & ~CurrentUmask();
+    if (errno != ENOENT) return {0, errno};
+    return {static_cast<mode_t>(0666 & ~CurrentUmask())};
   }
-  if (!S_ISREG(target.st_mode) || (target.st_mode & S_IWUSR) == 0) {
-    return std::nullopt;
-  }
+  if (S_ISDIR(target.st_mode)) return {0, EISDIR};
+  if (!S_ISREG(target.st_mode)) return {0, EEXIST};
+  if ((target.st_mode & S_IWUSR) == 0) return {0, EACCES};
   // Set-user-ID and the like are not carried over: writing a file clears
   // them, too.
-  return target.st_mode & kPermissionBits;
+  return {static_cast<mode_t>(target.st_mode & kPermissionBits)};
 }
 
-bool WriteAll(int fd, Bytes bytes) {
+// 0, or the error number of the failed write.
+int WriteAll(int fd, Bytes bytes) {
   while (!bytes.empty()) {
     const ssize_t count = write(fd, bytes.data(), bytes.size());
     if (count < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return errno;
     }
     bytes = bytes.subspan(static_cast<size_t>(count));
   }
-  return true;
+  return 0;
 }
+
+// 0 when the call succeeded, else its error number.
+int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
 // Makes the rename itself durable; the data is already safe, so a failure
 // here changes nothing the caller could act on.
@@ -77,32 +85,35 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, Bytes bytes, FlushToDisk flush) {
-  if (path.empty()) return false;
+WriteOutcome WriteWholeFile(const std::string& path, Bytes bytes,
+                            FlushToDisk flush) {
+  if (path.empty()) return {ENOENT};
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : path.substr(0, slash);
   const std::string name =
       slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return false;
-  const std::optional<mode_t> permissions = PermissionsForTarget(path);
-  if (!permissions) return false;
+  if (name.empty()) return {EISDIR};
+  const TargetPermissions permissions = PermissionsForTarget(path);
+  if (permissions.refusal != 0) return {permissions.refusal};
 
   std::string temporary = folder + "/." + name + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, bytes) &&
-                 (flush == FlushToDisk::kNo || fsync(fd) == 0) &&
-                 fchmod(fd, *permissions) == 0;
+  if (fd < 0) return {errno};
+  int error = WriteAll(fd, bytes);
+  if (error == 0 && flush == FlushToDisk::kYes) error = ErrorOf(fsync(fd));
+  if (error == 0) error = ErrorOf(fchmod(fd, permissions.bits));
   // A failed close can mean the data never reached the file.
-  written = close(fd) == 0 && written;
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+  const int close_error = ErrorOf(close(fd));
+  if (error == 0) error = close_error;
+  if (error == 0) error = ErrorOf(rename(temporary.c_str(), path.c_str()));
+  if (error != 0) {
     unlink(temporary.c_str());
-    return false;
+    return {error};
   }
   if (flush == FlushToDisk::kYes) FlushFolder(folder);
-  return true;
+  return {};
 }
 
 }  // namespace pelorine

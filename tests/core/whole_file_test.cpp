@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -140,7 +141,7 @@ TEST_F(WholeFileTest, ReadGivesNothingForAFileItMayNotRead) {
 
 TEST_F(WholeFileTest, WriteCreatesANewFileAsAPlainCreateWould) {
   const mode_t previous = umask(027);
-  const bool written = WriteWholeFile(PathOf("new.bmp"), kPicture);
+  const WriteOutcome written = WriteWholeFile(PathOf("new.bmp"), kPicture);
   umask(previous);
   ASSERT_TRUE(written);
   EXPECT_EQ(Contents("new.bmp"), kPicture);
@@ -173,10 +174,18 @@ TEST_F(WholeFileTest, WriteLeavesATargetItMayNotReplaceUntouched) {
   fs::create_directory(PathOf("folder.bmp"));
   Put("target.bmp", kPicture);
   ASSERT_EQ(symlink("target.bmp", PathOf("link.bmp").c_str()), 0);
-  for (const char* name :
-       {"read_only.bmp", "owner_read_only.bmp", "folder.bmp", "link.bmp"}) {
+  const struct {
+    const char* name;
+    int error;
+  } refusals[] = {
+      {"read_only.bmp", EACCES},
+      {"owner_read_only.bmp", EACCES},
+      {"folder.bmp", EISDIR},
+      {"link.bmp", EEXIST},
+  };
+  for (const auto& [name, error] : refusals) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(WriteWholeFile(PathOf(name), kPicture));
+    EXPECT_EQ(WriteWholeFile(PathOf(name), kPicture).error, error);
   }
   EXPECT_EQ(Contents("read_only.bmp"), kPicture);
   EXPECT_EQ(PermissionsOf("read_only.bmp"), 0444u);
@@ -191,8 +200,9 @@ TEST_F(WholeFileTest, WriteLeavesATargetItMayNotReplaceUntouched) {
 }
 
 TEST_F(WholeFileTest, WriteFailsWithoutAFolderToWriteIn) {
-  EXPECT_FALSE(WriteWholeFile("", kPicture));
-  EXPECT_FALSE(WriteWholeFile(PathOf("missing/new.bmp"), kPicture));
+  EXPECT_EQ(WriteWholeFile("", kPicture).error, ENOENT);
+  EXPECT_EQ(WriteWholeFile(PathOf("missing/new.bmp"), kPicture).error, ENOENT);
+  EXPECT_EQ(WriteWholeFile(folder_.string() + "/", kPicture).error, EISDIR);
   EXPECT_TRUE(Names().empty());
 }
 
@@ -206,12 +216,12 @@ TEST_F(WholeFileTest, WriteFailingMidwayLeavesTheTargetAndNoTemporaryFile) {
   limit.rlim_cur = 100;
   const sighandler_t previous_handler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const bool replaced = WriteWholeFile(PathOf("old.bmp"), kPicture);
-  const bool created = WriteWholeFile(PathOf("new.bmp"), kPicture);
+  const WriteOutcome replaced = WriteWholeFile(PathOf("old.bmp"), kPicture);
+  const WriteOutcome created = WriteWholeFile(PathOf("new.bmp"), kPicture);
   setrlimit(RLIMIT_FSIZE, &previous_limit);
   signal(SIGXFSZ, previous_handler);
-  EXPECT_FALSE(replaced);
-  EXPECT_FALSE(created);
+  EXPECT_EQ(replaced.error, EFBIG);
+  EXPECT_EQ(created.error, EFBIG);
   EXPECT_EQ(Contents("old.bmp"), (std::vector<uint8_t>{9, 9, 9}));
   EXPECT_EQ(Names(), std::vector<std::string>{"old.bmp"});
 }
