@@ -20,6 +20,7 @@
 #include "ring_radio_button.h"
 #include "save_location_choice.h"
 #include "source_canvas.h"
+#include "tile_canvas_names.h"
 #include "tile_canvases.h"
 #include "tile_cutting.h"
 #include "tile_saving.h"
@@ -48,6 +49,14 @@ QIcon MakeWindowIcon(const QByteArray& icon_file) {
 }
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TileCanvases FindTileCanvases(const QWidget& window) {
+  TileCanvases canvases{};
+  for (size_t i = 0; i < kTileCanvasNames.size(); ++i) {
+    canvases[i] = window.findChild<TileCanvas*>(Text(kTileCanvasNames[i]));
+  }
+  return canvases;
+}
 
 }  // namespace
 

@@ -2,13 +2,17 @@
 
 #include <array>
 
+#include "tile_canvas_names.h"
+#include "tile_grid.h"
+
 namespace pelorine {
 namespace {
 
 using enum ControlKind;
 constexpr QRgb kNoColour = 0;
 
-constexpr std::array kControls = {
+// The controls before the tile canvases.
+constexpr std::array kLeadingControls = {
     ControlDefinition{"图片框1", kPictureBox, nullptr, 424, 248, 104, 48, "",
                       kNoColour},
     ControlDefinition{"标签4", kLabel, "分组框2", 24, 95, 48, 24, "保存位置",
@@ -33,25 +37,44 @@ constexpr std::array kControls = {
                       "显示方式：", kNoColour},
     ControlDefinition{"通用对话框1", kOpenFileDialog, nullptr, 0, 0, 0, 0, "",
                       kNoColour},
-    ControlDefinition{"画板6", kTileCanvas, nullptr, 316, 316, 100, 100, "",
-                      kNoColour},
-    ControlDefinition{"画板7", kTileCanvas, nullptr, 212, 316, 100, 100, "",
-                      kNoColour},
-    ControlDefinition{"画板8", kTileCanvas, nullptr, 108, 316, 100, 100, "",
-                      kNoColour},
-    ControlDefinition{"画板9", kTileCanvas, nullptr, 4, 316, 100, 100, "",
-                      kNoColour},
-    ControlDefinition{"画板5", kTileCanvas, nullptr, 316, 212, 100, 100, "",
-                      kNoColour},
-    ControlDefinition{"画板4", kTileCanvas, nullptr, 212, 212, 100, 100, "",
-                      kNoColour},
-    ControlDefinition{"画板3", kTileCanvas, nullptr, 108, 212, 100, 100, "",
-                      kNoColour},
-    ControlDefinition{"画板2", kTileCanvas, nullptr, 4, 212, 100, 100, "",
-                      kNoColour},
-    ControlDefinition{"画板1", kSourceCanvas, nullptr, 4, 4, 412, 204, "",
-                      kNoColour},
 };
+
+constexpr ControlDefinition kSourceCanvasDefinition{
+    "画板1", kSourceCanvas, nullptr, 4, 4, 412, 204, "", kNoColour};
+
+// The tile canvases stand below the source canvas, a gutter apart, arranged
+// and spaced like the regions they are cut from.
+constexpr int kTileCanvasesLeft = kSourceCanvasDefinition.left;
+constexpr int kTileCanvasesTop = kSourceCanvasDefinition.top +
+                                 kSourceCanvasDefinition.height + kTilePitch -
+                                 kTileSize;
+
+constexpr ControlDefinition TileCanvasDefinition(size_t slot) {
+  return {kTileCanvasNames[slot],
+          kTileCanvas,
+          nullptr,
+          kTileCanvasesLeft + kTileSlots[slot].region_x(),
+          kTileCanvasesTop + kTileSlots[slot].region_y(),
+          kTileSize,
+          kTileSize,
+          "",
+          kNoColour};
+}
+
+// The tile canvases come last slot first, then the source canvas.
+constexpr auto kControls = [] {
+  std::array<ControlDefinition, kLeadingControls.size() + kTileCount + 1>
+      controls{};
+  size_t at = 0;
+  for (const ControlDefinition& control : kLeadingControls) {
+    controls[at++] = control;
+  }
+  for (size_t slot = kTileCount; slot > 0; --slot) {
+    controls[at++] = TileCanvasDefinition(slot - 1);
+  }
+  controls[at] = kSourceCanvasDefinition;
+  return controls;
+}();
 
 }  // namespace
 

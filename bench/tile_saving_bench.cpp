@@ -1,4 +1,4 @@
-// Times cutting, capturing, encoding and writing the eight tiles, with and
+// Times cutting, framing, encoding and writing the eight tiles, with and
 // without the flush to disk.
 //   tile_saving_bench [RUNS]
 #include <cstdio>
@@ -7,11 +7,8 @@
 #include <string>
 
 #include "bench_timing.h"
-#include "bitmap_encoder.h"
-#include "copy_canvas_region.h"
-#include "framed_image.h"
-#include "tile_grid.h"
-#include "write_whole_file.h"
+#include "tile_files.h"
+#include "tile_set.h"
 
 namespace {
 
@@ -19,15 +16,11 @@ using namespace pelorine;
 
 bool SaveEightTiles(const RgbImage& source, const std::string& folder,
                     FlushToDisk flush) {
-  bool all_written = true;
-  for (const TileSlot& slot : kTileSlots) {
-    RgbImage tile = MakeFilledImage(98, 98, {240, 240, 240});
-    CopyCanvasRegion(source, slot.region_x(), slot.region_y(), kTileSize,
-                     kTileSize, tile, 0, 0);
-    const auto bytes = EncodeBitmapFile(FrameImage(tile, {0, 0, 0}));
-    all_written &= WriteWholeFile(folder + slot.file_name, bytes, flush);
-  }
-  return all_written;
+  TileFileFormat format = BitmapTileFiles();
+  format.flush = flush;
+  return WriteTileFiles(CutTileSet(source, {0, 0, 0}, {240, 240, 240}), folder,
+                        format)
+      .empty();
 }
 
 }  // namespace
@@ -48,8 +41,8 @@ int main(int argc, char** argv) {
     const double ms = MedianMs(runs, [&] {
       if (!SaveEightTiles(source, prefix, flush)) std::exit(1);
     });
-    std::printf("cut + capture + encode + write 8 tiles, %s: %7.2f ms%s\n",
-                name, ms, flush == FlushToDisk::kNo ? " (goal <= 5)" : "");
+    std::printf("cut + frame + encode + write 8 tiles, %s: %7.2f ms%s\n", name,
+                ms, flush == FlushToDisk::kNo ? " (goal <= 5)" : "");
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -1,9 +1,7 @@
 #include "tile_saving.h"
 
-#include "bitmap_encoder.h"
 #include "canvas_capture.h"
-#include "tile_grid.h"
-#include "write_whole_file.h"
+#include "tile_files.h"
 
 namespace pelorine {
 
@@ -14,17 +12,11 @@ void SaveTiles(UserDialogs& dialogs, const SaveLocation& location,
                  QStringLiteral("请先设置保存图片的位置！"));
     return;
   }
-  int failures = 0;
-  for (size_t i = 0; i < kTileSlots.size(); ++i) {
-    const std::vector<uint8_t> bytes =
-        tiles[i] != nullptr ? EncodeBitmapFile(CaptureCanvasImage(*tiles[i]))
-                            : std::vector<uint8_t>();
-    // A capture that failed is a failed tile, not an empty file.
-    if (bytes.empty() ||
-        !WriteWholeFile(location.PathOf(kTileSlots[i].file_name), bytes)) {
-      ++failures;
-    }
+  TileSet shown;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    shown[i] = CaptureCanvasImage(*tiles[i]);
   }
+  const size_t failures = WriteTileFiles(shown, location.path()).size();
   if (failures != 0) {
     dialogs.Warn(QStringLiteral("保存失败"),
                  QStringLiteral("保存过程中，有%1张保存失败").arg(failures));

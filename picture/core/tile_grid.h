@@ -1,34 +1,49 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace pelorine {
 
+// The outer width and height of a tile, frame included, and of the region of
+// the source's client area it is cut from.
 inline constexpr int kTileSize = 100;
 // A tile plus a 4-pixel gutter: the distance between neighbouring regions.
 inline constexpr int kTilePitch = 104;
+// What a tile shows inside its one-pixel frame line.
+inline constexpr int kTileClientSize = kTileSize - 2;
+inline constexpr int kTileColumns = 4;
+inline constexpr int kTileRows = 2;
+inline constexpr size_t kTileCount = kTileColumns * kTileRows;
 
 struct TileSlot {
   int column;
   int row;
-  const char* canvas_name;
-  const char* file_name;
-  int region_x() const { return kTilePitch * column; }
-  int region_y() const { return kTilePitch * row; }
+  constexpr int region_x() const { return kTilePitch * column; }
+  constexpr int region_y() const { return kTilePitch * row; }
+  // 1 to 8 in reading order; it names the tile's file.
+  constexpr int number() const { return kTileColumns * row + column + 1; }
 };
 
 // Reading order: top row left to right, then bottom row left to right. Tiles
-// are cut and saved in this order. The bottom row's canvases are numbered
-// from the right.
-inline constexpr std::array<TileSlot, 8> kTileSlots = {{
-    {0, 0, "画板2", "1.jpg"},
-    {1, 0, "画板3", "2.jpg"},
-    {2, 0, "画板4", "3.jpg"},
-    {3, 0, "画板5", "4.jpg"},
-    {0, 1, "画板9", "5.jpg"},
-    {1, 1, "画板8", "6.jpg"},
-    {2, 1, "画板7", "7.jpg"},
-    {3, 1, "画板6", "8.jpg"},
-}};
+// are cut and saved in this order.
+inline constexpr std::array<TileSlot, kTileCount> kTileSlots = [] {
+  std::array<TileSlot, kTileCount> order{};
+  for (int row = 0; row < kTileRows; ++row) {
+    for (int column = 0; column < kTileColumns; ++column) {
+      order[static_cast<size_t>(kTileColumns * row + column)] = {column, row};
+    }
+  }
+  return order;
+}();
+
+// The slot's number followed by the extension: "3.jpg" for the third slot
+// and ".jpg".
+inline std::string TileFileName(const TileSlot& slot,
+                                std::string_view extension) {
+  return std::to_string(slot.number()).append(extension);
+}
 
 }  // namespace pelorine

@@ -19,7 +19,7 @@ RgbImage Coordinates(int width, int height) {
 TEST(CopyCanvasRegion, TileGetsTheTopLeft98x98OfItsRegion) {
   const RgbImage source = Coordinates(410, 202);
   for (const TileSlot& slot : kTileSlots) {
-    SCOPED_TRACE(slot.file_name);
+    SCOPED_TRACE(slot.number());
     RgbImage tile = MakeFilledImage(98, 98, {});
     CopyCanvasRegion(source, slot.region_x(), slot.region_y(), kTileSize,
                      kTileSize, tile, 0, 0);

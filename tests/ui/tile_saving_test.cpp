@@ -4,6 +4,7 @@
 
 #include "main_window_fixture.h"
 #include "test_images.h"
+#include "tile_set.h"
 
 namespace pelorine::test {
 namespace {
@@ -105,6 +106,19 @@ TEST_F(TileSavingTest, WritesEveryTileFramedAsABitmap) {
   EXPECT_TRUE(SameImage(
       ReadBitmapFile(Saved("1.jpg")),
       Framed(Cropped(picture_, 0, 0, 98, 98), Tile("画板2").FrameColour())));
+}
+
+TEST_F(TileSavingTest, SavesTheTileSetTheCoreCutsFromTheSourceCanvas) {
+  ChooseSaveFolder();
+  Save();
+  const TileSet tiles =
+      CutTileSet(Source().ClientImage(), Tile("画板2").FrameColour(),
+                 Tile("画板2").BackgroundColour());
+  for (size_t slot = 0; slot < std::size(kTileFiles); ++slot) {
+    SCOPED_TRACE(kTileFiles[slot].file);
+    EXPECT_EQ(ReadBytes(Saved(kTileFiles[slot].file)),
+              EncodeBitmapFile(tiles[slot]));
+  }
 }
 
 TEST_F(TileSavingTest, FilesFollowTheSlotOrder) {
