@@ -2,11 +2,13 @@
 
 #include <new>
 
+#include "decoded_picture.h"
+
 namespace pelorine {
 
 RgbImage MakeFilledImage(int width, int height, Rgb colour) {
   RgbImage image;
-  if (width <= 0 || height <= 0) return image;
+  if (!FitsLimits(width, height, DecodeLimits{})) return image;
   try {
     image.pixels.resize(static_cast<size_t>(width) * height * 3);
   } catch (const std::bad_alloc&) {

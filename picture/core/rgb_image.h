@@ -37,8 +37,8 @@ struct RgbImage {
   friend bool operator==(const RgbImage&, const RgbImage&) = default;
 };
 
-// A filled image, or an empty one when the size is not positive or the memory
-// cannot be had.
+// A filled image, or an empty one when the size is not positive, beyond the
+// picture limits (DecodeLimits) or the memory cannot be had.
 RgbImage MakeFilledImage(int width, int height, Rgb colour);
 
 }  // namespace pelorine

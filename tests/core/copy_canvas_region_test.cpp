@@ -70,5 +70,12 @@ TEST(FrameImage, PutsAOnePixelFrameAroundTheClientImage) {
   EXPECT_TRUE(FrameImage({}, {}).empty());
 }
 
+TEST(FrameImage, GivesNothingWhenTheFramedImageCannotBeHad) {
+  // As wide as a picture may be: its frame would make it wider still.
+  const RgbImage widest = MakeFilledImage(65535, 1, {1, 2, 3});
+  ASSERT_FALSE(widest.empty());
+  EXPECT_TRUE(FrameImage(widest, {}).empty());
+}
+
 }  // namespace
 }  // namespace pelorine
