@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
+#include <map>
+#include <string_view>
 
 #include "credit_banner.h"
 #include "icon_decoder.h"
@@ -20,8 +22,6 @@
 #include "ring_radio_button.h"
 #include "save_location_choice.h"
 #include "source_canvas.h"
-#include "tile_canvas_names.h"
-#include "tile_canvases.h"
 #include "tile_cutting.h"
 #include "tile_saving.h"
 #include "window_definition.h"
@@ -49,14 +49,6 @@ QIcon MakeWindowIcon(const QByteArray& icon_file) {
 }
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-TileCanvases FindTileCanvases(const QWidget& window) {
-  TileCanvases canvases{};
-  for (size_t i = 0; i < kTileCanvasNames.size(); ++i) {
-    canvases[i] = window.findChild<TileCanvas*>(Text(kTileCanvasNames[i]));
-  }
-  return canvases;
-}
 
 }  // namespace
 
@@ -93,89 +85,120 @@ MainWindow::MainWindow(const DecodedPicture& logo, const QIcon& icon,
 MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControls(const DecodedPicture& logo) {
-  const auto controls = WindowControls();
+  const auto definitions = WindowControls();
   // Containers first, so every control can be placed inside its parent.
-  for (const ControlDefinition& control : controls) {
+  std::map<std::string_view, QWidget*> containers;
+  for (const ControlDefinition& control : definitions) {
     if (control.kind != ControlKind::kGroupBox) continue;
     auto* box = new QGroupBox(Text(control.text), this);
     box->setObjectName(Text(control.name));
     box->setGeometry(control.left, control.top, control.width, control.height);
+    containers.emplace(control.name, box);
   }
   release_rule_ = new LabelReleaseRule(*this);
   QList<RingRadioButton*> ring;
-  QWidget* focus_at_start = nullptr;
-  for (const ControlDefinition& control : controls) {
-    QWidget* parent = control.parent != nullptr
-                          ? findChild<QWidget*>(Text(control.parent))
-                          : this;
-    const QString name = Text(control.name);
-    QWidget* widget = nullptr;
-    switch (control.kind) {
-      case ControlKind::kGroupBox:
-        continue;
-      case ControlKind::kPictureBox:
-        widget = new LogoBox(name, logo, QSize(control.width, control.height),
-                             parent);
-        break;
-      case ControlKind::kLabel: {
-        auto* label = new PlainLabel(name, Text(control.text), parent);
-        SetTextColour(*label, QColor::fromRgb(control.text_colour));
-        widget = label;
-        break;
-      }
-      case ControlKind::kTimer:
-        banner_ = new CreditBanner(*findChild<QLabel*>(QStringLiteral("标签5")),
-                                   name, this);
-        continue;
-      case ControlKind::kRadioButton: {
-        auto* button = new RingRadioButton(name, Text(control.text), parent);
-        ring.prepend(button);  // the ring runs in reverse definition order
-        focus_at_start = button;
-        widget = button;
-        break;
-      }
-      case ControlKind::kOpenFileDialog:
-        open_dialog_ = new PictureOpenDialog(name, dialogs_, this);
-        continue;
-      case ControlKind::kTileCanvas:
-        widget = new TileCanvas(name, parent);
-        break;
-      case ControlKind::kSourceCanvas:
-        widget = source_ = new SourceCanvas(name, parent);
-        break;
-    }
+  for (const ControlDefinition& control : definitions) {
+    if (control.kind == ControlKind::kGroupBox) continue;
+    QWidget* parent =
+        control.parent != nullptr ? containers.at(control.parent) : this;
+    QWidget* widget = CreateControl(control, parent, logo);
+    if (widget == nullptr) continue;
     widget->setGeometry(control.left, control.top, control.width,
                         control.height);
+    if (auto* button = dynamic_cast<RingRadioButton*>(widget)) {
+      ring.prepend(button);  // the ring runs in reverse definition order
+    }
   }
   for (RingRadioButton* button : ring) button->SetRing(ring);
   // Own size at start, matching the source canvas.
-  findChild<QRadioButton*>(QStringLiteral("单选框2"))->setChecked(true);
-  // Takes effect when the window first becomes active.
-  if (focus_at_start != nullptr) focus_at_start->setFocus();
+  controls_.original_scale->setChecked(true);
+  // The last radio button defined; takes effect when the window first becomes
+  // active.
+  if (!ring.isEmpty()) ring.first()->setFocus();
+}
+
+QWidget* MainWindow::CreateControl(const ControlDefinition& control,
+                                   QWidget* parent,
+                                   const DecodedPicture& logo) {
+  const QString name = Text(control.name);
+  switch (control.kind) {
+    case ControlKind::kGroupBox:
+      return nullptr;
+    case ControlKind::kPictureBox:
+      return new LogoBox(name, logo, QSize(control.width, control.height),
+                         parent);
+    case ControlKind::kLabel: {
+      auto* label = new PlainLabel(name, Text(control.text), parent);
+      SetTextColour(*label, QColor::fromRgb(control.text_colour));
+      KeepLabel(control.role, label);
+      return label;
+    }
+    case ControlKind::kTimer:
+      banner_ = new CreditBanner(*controls_.banner, name, this);
+      return nullptr;
+    case ControlKind::kRadioButton: {
+      auto* button = new RingRadioButton(name, Text(control.text), parent);
+      if (control.role == ControlRole::kOriginalScaleButton) {
+        controls_.original_scale = button;
+      } else if (control.role == ControlRole::kScaledButton) {
+        controls_.scaled = button;
+      }
+      return button;
+    }
+    case ControlKind::kOpenFileDialog:
+      open_dialog_ = new PictureOpenDialog(name, dialogs_, this);
+      return nullptr;
+    case ControlKind::kTileCanvas:
+      return controls_.tiles[control.tile_slot] = new TileCanvas(name, parent);
+    case ControlKind::kSourceCanvas:
+      return controls_.source = new SourceCanvas(name, parent);
+  }
+  return nullptr;
+}
+
+void MainWindow::KeepLabel(ControlRole role, PlainLabel* label) {
+  switch (role) {
+    case ControlRole::kSelectPictureLabel:
+      controls_.select_picture = label;
+      break;
+    case ControlRole::kCutTilesLabel:
+      controls_.cut_tiles = label;
+      break;
+    case ControlRole::kSaveTilesLabel:
+      controls_.save_tiles = label;
+      break;
+    case ControlRole::kChooseSaveLocationLabel:
+      controls_.choose_save_location = label;
+      break;
+    case ControlRole::kBannerLabel:
+      controls_.banner = label;
+      break;
+    default:
+      break;
+  }
 }
 
 void MainWindow::BindActions() {
-  const TileCanvases tiles = FindTileCanvases(*this);
-  auto label = [this](const char* name) {
-    return findChild<QWidget*>(Text(name));
-  };
-  release_rule_->Bind(label("标签1"),
-                      [this] { SelectPicture(*open_dialog_, *source_); });
-  release_rule_->Bind(label("标签2"),
-                      [this, tiles] { CutTiles(*source_, tiles); });
-  release_rule_->Bind(label("标签3"),
-                      [this, tiles] { SaveTiles(dialogs_, location_, tiles); });
-  release_rule_->Bind(label("标签4"), [this] {
+  release_rule_->Bind(controls_.select_picture, [this] {
+    SelectPicture(*open_dialog_, *controls_.source);
+  });
+  release_rule_->Bind(controls_.cut_tiles,
+                      [this] { CutTiles(*controls_.source, controls_.tiles); });
+  release_rule_->Bind(controls_.save_tiles, [this] {
+    SaveTiles(dialogs_, location_, controls_.tiles);
+  });
+  release_rule_->Bind(controls_.choose_save_location, [this] {
     ChooseSaveLocation(dialogs_, location_, *this);
   });
-  for (const char* name : {"标签1", "标签2", "标签3", "标签4"}) {
-    label(name)->setCursor(Qt::PointingHandCursor);
+  for (PlainLabel* label :
+       {controls_.select_picture, controls_.cut_tiles, controls_.save_tiles,
+        controls_.choose_save_location}) {
+    label->setCursor(Qt::PointingHandCursor);
   }
-  connect(findChild<QRadioButton*>(QStringLiteral("单选框2")),
-          &QAbstractButton::clicked, this,
-          [this] { ShowOriginalScale(*source_); });
-  connect(findChild<QRadioButton*>(QStringLiteral("单选框1")),
-          &QAbstractButton::clicked, this, [this] { ShowScaled(*source_); });
+  connect(controls_.original_scale, &QAbstractButton::clicked, this,
+          [this] { ShowOriginalScale(*controls_.source); });
+  connect(controls_.scaled, &QAbstractButton::clicked, this,
+          [this] { ShowScaled(*controls_.source); });
 }
 
 void MainWindow::CentreOnPrimaryScreen() {

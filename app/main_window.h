@@ -6,15 +6,16 @@
 #include <memory>
 
 #include "decoded_picture.h"
+#include "main_window_controls.h"
 #include "save_location.h"
 #include "user_dialogs.h"
+#include "window_definition.h"
 
 namespace pelorine {
 
 class CreditBanner;
 class LabelReleaseRule;
 class PictureOpenDialog;
-class SourceCanvas;
 
 // The picture files the window carries.
 struct WindowAssets {
@@ -36,19 +37,27 @@ class MainWindow : public QWidget {
   // Shows the window centred, frame included, on the whole primary screen.
   void ShowCentred();
 
+  // The controls, by what the actions take them for.
+  const MainWindowControls& controls() const { return controls_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
   void CreateControls(const DecodedPicture& logo);
+  // The control's widget, or nothing for a group box (made beforehand) or a
+  // control that is no widget.
+  QWidget* CreateControl(const ControlDefinition& control, QWidget* parent,
+                         const DecodedPicture& logo);
+  void KeepLabel(ControlRole role, PlainLabel* label);
   void BindActions();
   void CentreOnPrimaryScreen();
 
   UserDialogs& dialogs_;
   SaveLocation& location_;
   LabelReleaseRule* release_rule_ = nullptr;
-  SourceCanvas* source_ = nullptr;
+  MainWindowControls controls_;
   PictureOpenDialog* open_dialog_ = nullptr;
   CreditBanner* banner_ = nullptr;
   QSize centred_for_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRgb>
+#include <cstddef>
 #include <span>
 
 namespace pelorine {
@@ -16,6 +17,18 @@ enum class ControlKind {
   kSourceCanvas,
 };
 
+// What the window's actions take a control for; most controls have no role.
+enum class ControlRole {
+  kNone,
+  kSelectPictureLabel,
+  kCutTilesLabel,
+  kSaveTilesLabel,
+  kChooseSaveLocationLabel,
+  kBannerLabel,
+  kOriginalScaleButton,
+  kScaledButton,
+};
+
 // One control of the main window. Places are relative to the parent's top-left
 // corner (a group box's whole rectangle); sizes are outer sizes. Controls
 // without a place on screen have zero size.
@@ -29,6 +42,8 @@ struct ControlDefinition {
   int height;
   const char* text;
   QRgb text_colour;  // labels only
+  ControlRole role = ControlRole::kNone;
+  size_t tile_slot = 0;  // tile canvases only: the slot whose tile it shows
 };
 
 // The main window's controls in definition order, which decides the focus at

@@ -9,6 +9,8 @@
 #include "logo_box.h"
 #include "main_window_fixture.h"
 #include "picture_selection.h"
+#include "plain_label.h"
+#include "ring_radio_button.h"
 #include "test_images.h"
 
 namespace pelorine::test {
@@ -133,6 +135,26 @@ TEST_F(WindowDefinitionTest, EveryControlHasItsClassParentPlaceAndText) {
     if (!name.isEmpty() && !name.startsWith(QStringLiteral("qt_"))) ++named;
   }
   EXPECT_EQ(named, std::size(kExpectedControls));
+}
+
+TEST_F(WindowDefinitionTest, TheActionsTakeTheNamedControls) {
+  const MainWindowControls& controls = window_->controls();
+  const auto expect_named = [this](const QObject* control, const char* name) {
+    EXPECT_EQ(control, &Find<QObject>(name)) << name;
+  };
+  expect_named(controls.source, "画板1");
+  const char* tiles_in_slot_order[] = {"画板2", "画板3", "画板4", "画板5",
+                                       "画板9", "画板8", "画板7", "画板6"};
+  for (size_t slot = 0; slot < controls.tiles.size(); ++slot) {
+    expect_named(controls.tiles[slot], tiles_in_slot_order[slot]);
+  }
+  expect_named(controls.select_picture, "标签1");
+  expect_named(controls.cut_tiles, "标签2");
+  expect_named(controls.save_tiles, "标签3");
+  expect_named(controls.choose_save_location, "标签4");
+  expect_named(controls.banner, "标签5");
+  expect_named(controls.original_scale, "单选框2");
+  expect_named(controls.scaled, "单选框1");
 }
 
 TEST_F(WindowDefinitionTest, LabelsDrawTheirTextInTheirColour) {
