@@ -1,8 +1,6 @@
 #include "picture_selection.h"
 
-#include <QFile>
-
-#include "read_whole_file.h"
+#include "picture_loading.h"
 
 namespace pelorine {
 namespace {
@@ -30,8 +28,7 @@ bool PictureOpenDialog::Run(QWidget* owner) {
 
 void SelectPicture(PictureOpenDialog& dialog, SourceCanvas& canvas) {
   dialog.Run(canvas.window());
-  canvas.SetBackgroundPicture(
-      ReadWholeFile(QFile::encodeName(dialog.file_name()).toStdString()));
+  LoadPictureFile(dialog.file_name(), canvas);
 }
 
 }  // namespace pelorine

@@ -26,9 +26,9 @@ class PictureOpenDialog : public QObject {
   QString file_name_;
 };
 
-// Asks for a picture file and gives its bytes to the canvas. A cancelled
-// dialog reloads the file chosen last (or clears the canvas on first use), so
-// a file changed on disk shows its new contents.
+// Asks for a picture file, then loads the file the dialog remembers. A
+// cancelled dialog reloads the file chosen last (or clears the canvas on
+// first use), so a file changed on disk shows its new contents.
 void SelectPicture(PictureOpenDialog& dialog, SourceCanvas& canvas);
 
 }  // namespace pelorine

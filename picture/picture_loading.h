@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include "source_canvas.h"
+
+namespace pelorine {
+
+// Reads the file whole and gives its bytes to the canvas, which shows the
+// picture they hold. A file that cannot be read, or an empty path, leaves the
+// canvas without a picture.
+void LoadPictureFile(const QString& path, SourceCanvas& canvas);
+
+}  // namespace pelorine
