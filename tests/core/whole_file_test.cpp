@@ -88,48 +88,58 @@ TEST_F(WholeFileTest, ReadsOnlyNonEmptyRegularFilesBelow2GiB) {
     // Prepares the case and gives the path to read.
     std::function<std::string()> make;
     std::vector<uint8_t> expected;
+    // errno after a read that gave nothing: why.
+    int error;
   };
   const ReadCase cases[] = {
-      {"empty path", [] { return std::string(); }, {}},
-      {"missing file", [&] { return PathOf("missing"); }, {}},
-      {"folder", [&] { return folder_.string(); }, {}},
+      {"empty path", [] { return std::string(); }, {}, ENOENT},
+      {"missing file", [&] { return PathOf("missing"); }, {}, ENOENT},
+      {"folder", [&] { return folder_.string(); }, {}, EISDIR},
       {"empty file",
        [&] {
          Put("empty", {});
          return PathOf("empty");
        },
-       {}},
+       {},
+       0},
       {"FIFO without a writer",
        [&] {
          EXPECT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
          return PathOf("fifo");
        },
-       {}},
-      {"character device", [] { return std::string("/dev/zero"); }, {}},
+       {},
+       EINVAL},
+      {"character device", [] { return std::string("/dev/zero"); }, {}, EINVAL},
       {"sparse file of exactly 2 GiB",
        [&] {
          Put("huge", {});
          EXPECT_EQ(truncate(PathOf("huge").c_str(), off_t{1} << 31), 0);
          return PathOf("huge");
        },
-       {}},
+       {},
+       EFBIG},
       {"picture",
        [&] {
          Put("picture", kPicture);
          return PathOf("picture");
        },
-       kPicture},
+       kPicture, 0},
       {"link to the picture",
        [&] {
          Put("target", kPicture);
          EXPECT_EQ(symlink("target", PathOf("link").c_str()), 0);
          return PathOf("link");
        },
-       kPicture},
+       kPicture, 0},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(ReadWholeFile(c.make()), c.expected);
+    const std::string path = c.make();
+    errno = -1;
+    EXPECT_EQ(ReadWholeFile(path), c.expected);
+    if (c.expected.empty()) {
+      EXPECT_EQ(errno, c.error);
+    }
   }
 }
 
