@@ -1,23 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pelorine needs. With "run" it installs what
-# building and running need; with "test" also what the test suite needs.
-# Does nothing when everything is already there.
+# building and running need; with "test" also what the test suite needs;
+# with "bench" also the programs the benchmarks compare against, which
+# neither the program nor its tests need. Does nothing when everything is
+# already there.
 set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev libgif-dev libpng-dev libspng-dev
-  fonts-wqy-microhei scdoc
+  libcli11-dev fonts-wqy-microhei scdoc
 )
 test_packages=(
   libgtest-dev clang clang-format libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils libjpeg-turbo-progs
+  xvfb xauth xdotool x11-utils libjpeg-turbo-progs netpbm
 )
+bench_packages=(imagemagick libvips-tools)
 
 wanted=("${run_packages[@]}")
-if [[ "${1:-run}" == "test" ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-run}" in
+  test) wanted+=("${test_packages[@]}") ;;
+  bench) wanted+=("${test_packages[@]}" "${bench_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

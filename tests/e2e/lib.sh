@@ -310,11 +310,11 @@ e2e_dismiss_box() {
   e2e_expect_only_main_window
 }
 
-# e2e_make_picture NAME: writes a 300 x 150 JPEG (NAME.jpg) made from a PPM
-# with gradients and a checkerboard, so that a shifted or mirrored tile shows.
+# e2e_make_picture NAME [WIDTH HEIGHT]: writes a JPEG (NAME.jpg), 300 x 150
+# unless told otherwise, made from a PPM with gradients and a checkerboard, so
+# that a shifted or mirrored tile shows.
 e2e_make_picture() {
-  LC_ALL=C awk 'BEGIN {
-    width = 300; height = 150
+  LC_ALL=C awk -v width="${2:-300}" -v height="${3:-150}" 'BEGIN {
     printf "P6\n%d %d\n255\n", width, height
     for (y = 0; y < height; ++y) {
       for (x = 0; x < width; ++x) {

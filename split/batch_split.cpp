@@ -1,0 +1,68 @@
+#include "batch_split.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "error_line.h"
+#include "progress_line.h"
+
+namespace pelorine {
+namespace {
+
+std::vector<std::string> ProblemsOf(const PlannedPicture& picture,
+                                    const SplitSettings& settings) {
+  try {
+    return SplitPicture(picture, settings);
+  } catch (const std::bad_alloc&) {
+    return {"cannot be split: " + std::generic_category().message(ENOMEM)};
+  }
+}
+
+}  // namespace
+
+size_t SplitPictures(const std::vector<PlannedPicture>& pictures,
+                     const SplitSettings& settings, unsigned jobs,
+                     bool progress) {
+  std::atomic<size_t> next{0};
+  std::mutex reporting;
+  ProgressLine line(stderr, pictures.size(), progress);
+  size_t failed = 0;
+  // Each worker holds one picture at a time: its file's bytes, the decoder's
+  // rows and the renderings of the client area.
+  auto work = [&] {
+    for (size_t i = next++; i < pictures.size(); i = next++) {
+      const std::vector<std::string> problems =
+          ProblemsOf(pictures[i], settings);
+      const std::lock_guard lock(reporting);
+      for (const std::string& problem : problems) {
+        line.PrintAbove(ErrorLine(pictures[i].path, problem));
+      }
+      if (!problems.empty()) ++failed;
+      line.PictureDone();
+    }
+  };
+  const size_t workers =
+      std::clamp<size_t>(jobs, 1, std::max<size_t>(pictures.size(), 1));
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < workers; ++i) {
+    // Fewer threads than asked for still get through the pictures.
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+  line.Finish();
+  return failed;
+}
+
+}  // namespace pelorine

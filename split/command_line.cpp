@@ -1,0 +1,128 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "bitmap_encoder.h"
+#include "error_line.h"
+#include "hex_colour.h"
+#include "jpeg_encoder.h"
+#include "png_encoder.h"
+
+namespace pelorine {
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr char kFrameColour[] = "#000000";
+constexpr char kBackgroundColour[] = "#efefef";
+
+const std::map<std::string, DisplayMode> kModes = {
+    {"own", DisplayMode::kOwnSize},
+    {"fit", DisplayMode::kScaledToFit},
+};
+
+TileFileFormat FormatNamed(const std::string& name, int quality) {
+  // Tiles are small: flushing each one to disk would cost more than making
+  // it, and a batch that is cut short is simply run again.
+  if (name == "png") return {EncodePngFile, ".png", FlushToDisk::kNo};
+  if (name == "jpeg") {
+    return {[quality](const RgbImage& tile) {
+              return EncodeJpegFile(tile, quality);
+            },
+            ".jpg", FlushToDisk::kNo};
+  }
+  return {EncodeBitmapFile, ".jpg", FlushToDisk::kNo};
+}
+
+CLI::Validator HexColourValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return ParseHexColour(text) ? "" : "not a colour #RRGGBB: " + text;
+      },
+      "#RRGGBB");
+}
+
+unsigned DefaultJobs() {
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv) {
+  SplitCommand command;
+  std::string mode = "own";
+  std::string format = "bmp";
+  int quality = 90;
+  std::string frame = kFrameColour;
+  std::string background = kBackgroundColour;
+  command.output = ".";
+  command.jobs = DefaultJobs();
+
+  CLI::App app(
+      "Cuts each picture into the eight framed 100 x 100 tiles that the "
+      "Pelorine window cuts and saves, and writes them as 1.jpg to 8.jpg.",
+      kProgramName);
+  app.set_version_flag("-V,--version",
+                       std::string(kProgramName) + " " + PELORINE_VERSION);
+  app.add_option("PICTURE", command.pictures,
+                 "Picture files: JPEG, Windows bitmap, GIF, icon, cursor, "
+                 "PCX")
+      ->required();
+  app.add_option("-m,--mode", mode,
+                 "own: the picture at its own size from the top-left "
+                 "corner; fit: centred, shrunk to fit")
+      ->check(CLI::IsMember({"own", "fit"}))
+      ->capture_default_str();
+  app.add_option("-o,--output", command.output,
+                 "Folder for the tiles; with several pictures, DIR/NAME/ for "
+                 "each, NAME being its file name without the extension")
+      ->type_name("DIR")
+      ->capture_default_str();
+  app.add_flag("--subfolders", command.subfolders,
+               "DIR/NAME/ even for a single picture");
+  app.add_option("-f,--format", format,
+                 "bmp: 24-bit bitmaps named 1.jpg to 8.jpg, as the window "
+                 "saves them; png: 1.png to 8.png; jpeg: JPEG files 1.jpg "
+                 "to 8.jpg")
+      ->check(CLI::IsMember({"bmp", "png", "jpeg"}))
+      ->capture_default_str();
+  app.add_option("--quality", quality, "JPEG quality")
+      ->check(CLI::Range(1, 100))
+      ->capture_default_str();
+  app.add_option("--frame-colour", frame,
+                 "Colour of the tiles' one-pixel frame")
+      ->check(HexColourValidator())
+      ->capture_default_str();
+  app.add_option("--background-colour", background,
+                 "Colour around and behind the picture")
+      ->check(HexColourValidator())
+      ->capture_default_str();
+  app.add_option("-j,--jobs", command.jobs,
+                 "Pictures split at a time; one per processor core by "
+                 "default")
+      ->check(CLI::Range(1u, 1024u));
+  app.add_flag("-q,--quiet", command.quiet,
+               "Print nothing but errors (no progress line)");
+  app.footer(
+      "Exit status: 0 when every picture was split and written, 1 when any "
+      "failed, 2 for bad usage. See pelorine-split(1).");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) return {std::nullopt, app.exit(error)};
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+                 kProgramName, error.what(), kProgramName);
+    return {std::nullopt, kBadUsage};
+  }
+  command.settings.mode = kModes.at(mode);
+  command.settings.format = FormatNamed(format, quality);
+  command.settings.frame = *ParseHexColour(frame);
+  command.settings.background = *ParseHexColour(background);
+  return {std::move(command), 0};
+}
+
+}  // namespace pelorine

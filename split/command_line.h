@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "picture_split.h"
+
+namespace pelorine {
+
+struct SplitCommand {
+  std::vector<std::string> pictures;
+  std::string output;
+  bool subfolders = false;
+  SplitSettings settings;
+  unsigned jobs = 1;
+  bool quiet = false;
+};
+
+// The command as its arguments give it, or, when the run ends here (help,
+// version, bad usage, all printed already), the exit status.
+struct ParsedCommandLine {
+  std::optional<SplitCommand> command;
+  int exit_status = 0;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace pelorine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "display_mode.h"
+#include "output_plan.h"
+#include "rgb_image.h"
+#include "tile_files.h"
+
+namespace pelorine {
+
+struct SplitSettings {
+  DisplayMode mode = DisplayMode::kOwnSize;
+  Rgb frame;
+  Rgb background;
+  TileFileFormat format;
+};
+
+// Renders the picture as the window's source canvas shows it, cuts its eight
+// framed tiles and writes them. Gives what went wrong, one reason per line
+// ("cannot write 3.jpg: Permission denied"), none when every tile was
+// written. A picture that cannot be read or decoded writes nothing, not even
+// its folder; a tile that cannot be written does not keep the others back.
+std::vector<std::string> SplitPicture(const PlannedPicture& picture,
+                                      const SplitSettings& settings);
+
+}  // namespace pelorine

@@ -1,0 +1,473 @@
+// pelorine-split run as a user runs it: arguments in, exit status, messages
+// and files out.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bitmap_encoder.h"
+#include "command_run.h"
+#include "jpeg_encoder.h"
+
+namespace pelorine {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CommandResult;
+using test::FileText;
+using test::RunCommand;
+using test::RunCommandOnTerminal;
+
+constexpr Rgb kDefaultFrame = {0x00, 0x00, 0x00};
+constexpr Rgb kDefaultBackground = {0xef, 0xef, 0xef};
+const std::vector<std::string> kTileNames = {
+    "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg", "8.jpg"};
+
+// Gradients and a checkerboard, so that a shifted, mirrored or swapped tile
+// shows; `seed` tells pictures apart.
+RgbImage PatternPicture(int width, int height, int seed) {
+  RgbImage picture = MakeFilledImage(width, height, Rgb{});
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      picture.set(x, y,
+                  {static_cast<uint8_t>(x * 255 / width),
+                   static_cast<uint8_t>(y * 255 / height + seed),
+                   static_cast<uint8_t>((x / 25 + y / 25) % 2 * 200 + 20)});
+    }
+  }
+  return picture;
+}
+
+// A tile file as the window saves it for a picture shown at its own size:
+// worked out pixel by pixel from the grid, not with the program's code.
+std::string ExpectedOwnSizeTile(const RgbImage& picture, int number, Rgb frame,
+                                Rgb background) {
+  const int column = (number - 1) % 4;
+  const int row = (number - 1) / 4;
+  RgbImage tile = MakeFilledImage(100, 100, frame);
+  for (int y = 1; y < 99; ++y) {
+    for (int x = 1; x < 99; ++x) {
+      const int source_x = 104 * column + x - 1;
+      const int source_y = 104 * row + y - 1;
+      const bool on_picture =
+          source_x < picture.width && source_y < picture.height;
+      tile.set(x, y, on_picture ? picture.at(source_x, source_y) : background);
+    }
+  }
+  const std::vector<uint8_t> bytes = EncodeBitmapFile(tile);
+  return {bytes.begin(), bytes.end()};
+}
+
+class SplitCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (fs::temp_directory_path() / "pelorine-split-test.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    // Read-only files and folders must not keep the folder behind.
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add,
+                    ignored);
+    fs::remove_all(folder_, ignored);
+  }
+
+  void Put(const std::string& name, const std::string& bytes) {
+    fs::create_directories((folder_ / name).parent_path());
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  void PutBitmap(const std::string& name, const RgbImage& picture) {
+    const std::vector<uint8_t> bytes = EncodeBitmapFile(picture);
+    Put(name, {bytes.begin(), bytes.end()});
+  }
+  CommandResult Run(const std::vector<std::string>& arguments) {
+    return RunCommand(PELORINE_SPLIT, arguments, folder_);
+  }
+  // Every regular file under the folder, as paths relative to it.
+  std::vector<std::string> FilesWritten() {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+      if (entry.is_regular_file()) {
+        files.push_back(fs::relative(entry.path(), folder_).string());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  fs::path folder_;
+};
+
+std::vector<std::string> TilesIn(const std::string& folder) {
+  std::vector<std::string> paths;
+  for (const std::string& name : kTileNames) paths.push_back(folder + name);
+  return paths;
+}
+
+std::vector<std::string> SortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
+  const RgbImage picture_a = PatternPicture(300, 150, 0);
+  const RgbImage picture_b = PatternPicture(120, 230, 60);
+  struct RunCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exit_status;
+    // The lines on standard error, in any order: with several jobs the
+    // pictures finish in any order.
+    std::vector<std::string> errors;
+    // Besides the pictures themselves.
+    std::vector<std::vector<std::string>> files_written;
+  };
+  const std::vector<std::string> pictures = {"a.bmp", "b.bmp", "cut/a.bmp",
+                                             "notes.txt", "broken.bmp"};
+  const RunCase cases[] = {
+      {"one picture, straight into the folder",
+       {"-o", "out", "a.bmp"},
+       0,
+       {},
+       {TilesIn("out/")}},
+      {"one picture, into a folder that is not there",
+       {"-o", "gone", "a.bmp"},
+       1,
+       {"pelorine-split: a.bmp: cannot write 1.jpg: No such file or directory",
+        "pelorine-split: a.bmp: cannot write 2.jpg: No such file or directory",
+        "pelorine-split: a.bmp: cannot write 3.jpg: No such file or directory",
+        "pelorine-split: a.bmp: cannot write 4.jpg: No such file or directory",
+        "pelorine-split: a.bmp: cannot write 5.jpg: No such file or directory",
+        "pelorine-split: a.bmp: cannot write 6.jpg: No such file or directory",
+        "pelorine-split: a.bmp: cannot write 7.jpg: No such file or directory",
+        "pelorine-split: a.bmp: cannot write 8.jpg: No such file or "
+        "directory"},
+       {}},
+      {"one picture in a folder of its own",
+       {"--subfolders", "-o", "out", "a.bmp"},
+       0,
+       {},
+       {TilesIn("out/a/")}},
+      {"several pictures, a folder each, made with its parents",
+       {"-o", "deep/out", "a.bmp", "b.bmp"},
+       0,
+       {},
+       {TilesIn("deep/out/a/"), TilesIn("deep/out/b/")}},
+      {"the current folder by default", {"a.bmp"}, 0, {}, {TilesIn("")}},
+      {"same name twice: refused before anything is written",
+       {"-o", "out", "b.bmp", "a.bmp", "cut/a.bmp"},
+       2,
+       {"pelorine-split: cut/a.bmp: same name as a.bmp: their tiles would go "
+        "to one folder",
+        "pelorine-split: nothing written"},
+       {}},
+      {"a text file and a broken picture among good pictures",
+       {"-o", "out", "a.bmp", "notes.txt", "broken.bmp", "missing.jpg",
+        "b.bmp"},
+       1,
+       {"pelorine-split: notes.txt: not a picture of a kind Pelorine reads",
+        "pelorine-split: broken.bmp: does not decode",
+        "pelorine-split: missing.jpg: cannot be read: No such file or "
+        "directory"},
+       {TilesIn("out/a/"), TilesIn("out/b/")}},
+      {"a folder given as a picture",
+       {"-o", "out", "cut"},
+       1,
+       {"pelorine-split: cut: cannot be read: Is a directory"},
+       {}},
+      {"a folder below a regular file: nothing can be written",
+       {"-o", "notes.txt/out", "a.bmp"},
+       1,
+       {"pelorine-split: a.bmp: cannot write 1.jpg: Not a directory",
+        "pelorine-split: a.bmp: cannot write 2.jpg: Not a directory",
+        "pelorine-split: a.bmp: cannot write 3.jpg: Not a directory",
+        "pelorine-split: a.bmp: cannot write 4.jpg: Not a directory",
+        "pelorine-split: a.bmp: cannot write 5.jpg: Not a directory",
+        "pelorine-split: a.bmp: cannot write 6.jpg: Not a directory",
+        "pelorine-split: a.bmp: cannot write 7.jpg: Not a directory",
+        "pelorine-split: a.bmp: cannot write 8.jpg: Not a directory"},
+       {}},
+      {"folders below a regular file cannot be made",
+       {"-o", "notes.txt", "a.bmp", "b.bmp"},
+       1,
+       {"pelorine-split: a.bmp: cannot create the folder notes.txt/a/: Not "
+        "a directory",
+        "pelorine-split: b.bmp: cannot create the folder notes.txt/b/: Not "
+        "a directory"},
+       {}},
+      {"no picture", {"-o", "out"}, 2, {}, {}},
+      {"unknown option", {"--sideways", "a.bmp"}, 2, {}, {}},
+      {"bad colour", {"--frame-colour", "black", "a.bmp"}, 2, {}, {}},
+      {"colour without its hash",
+       {"--background-colour", "efefef", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"unknown mode", {"--mode", "stretch", "a.bmp"}, 2, {}, {}},
+      {"unknown format", {"--format", "gif", "a.bmp"}, 2, {}, {}},
+      {"quality out of range", {"--quality", "0", "a.bmp"}, 2, {}, {}},
+      {"no jobs", {"-j", "0", "a.bmp"}, 2, {}, {}},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    PutBitmap("a.bmp", picture_a);
+    PutBitmap("b.bmp", picture_b);
+    PutBitmap("cut/a.bmp", picture_b);
+    Put("notes.txt", "Tiles for the album\n");
+    Put("broken.bmp", "BM" + std::string(60, '\x7f'));
+    // A folder to write into; it holds no file, so it is not listed.
+    fs::create_directory(folder_ / "out");
+    const CommandResult result = Run(c.arguments);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+    EXPECT_EQ(result.out, "");
+    if (c.exit_status == 2 && c.errors.empty()) {
+      // Bad usage: CLI11 words the reason; the line names the program and
+      // points at the help.
+      EXPECT_EQ(result.err.rfind("pelorine-split: ", 0), 0u) << result.err;
+      EXPECT_NE(result.err.find("--help"), std::string::npos) << result.err;
+    } else {
+      std::vector<std::string> errors = c.errors;
+      std::sort(errors.begin(), errors.end());
+      EXPECT_EQ(SortedLines(result.err), errors);
+    }
+    std::vector<std::string> expected = pictures;
+    for (const auto& files : c.files_written) {
+      expected.insert(expected.end(), files.begin(), files.end());
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesWritten(), expected);
+  }
+}
+
+TEST_F(SplitCommandTest, OwnSizeTilesAreTheWindowsFilesByteForByte) {
+  const RgbImage picture = PatternPicture(300, 150, 0);
+  PutBitmap("gradient.bmp", picture);
+  const struct {
+    std::vector<std::string> colours;
+    Rgb frame;
+    Rgb background;
+  } cases[] = {
+      {{}, kDefaultFrame, kDefaultBackground},
+      {{"--frame-colour", "#12a4Fe", "--background-colour", "#FEDCBA"},
+       {0x12, 0xa4, 0xfe},
+       {0xfe, 0xdc, 0xba}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = {"-o", ".", "-m", "own"};
+    arguments.insert(arguments.end(), c.colours.begin(), c.colours.end());
+    arguments.push_back("gradient.bmp");
+    const CommandResult result = Run(arguments);
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    for (int number = 1; number <= 8; ++number) {
+      SCOPED_TRACE(number);
+      EXPECT_EQ(FileText(folder_ / kTileNames[number - 1]),
+                ExpectedOwnSizeTile(picture, number, c.frame, c.background));
+    }
+  }
+}
+
+TEST_F(SplitCommandTest, FitModeCentresAShrunkPicture) {
+  // 1000 x 1000 is shown 202 x 202 at (104, 0): the middle two columns of
+  // tiles show the picture, the outer ones only the background.
+  PutBitmap("square.bmp", MakeFilledImage(1000, 1000, {200, 10, 20}));
+  const CommandResult result = Run({"--mode", "fit", "square.bmp"});
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  const RgbImage background_only = MakeFilledImage(1, 1, kDefaultBackground);
+  for (int number = 1; number <= 8; ++number) {
+    SCOPED_TRACE(number);
+    const int column = (number - 1) % 4;
+    const bool shows_picture = column == 1 || column == 2;
+    const std::string tile = FileText(folder_ / kTileNames[number - 1]);
+    ASSERT_EQ(tile.size(), 30054u);
+    // The centre pixel, stored bottom-up as blue, green, red.
+    const size_t centre = 54 + 49 * 300 + 50 * 3;
+    const Rgb shown = {static_cast<uint8_t>(tile[centre + 2]),
+                       static_cast<uint8_t>(tile[centre + 1]),
+                       static_cast<uint8_t>(tile[centre])};
+    const Rgb expected = shows_picture ? Rgb{200, 10, 20} : kDefaultBackground;
+    EXPECT_EQ(shown, expected);
+    if (!shows_picture) {
+      EXPECT_EQ(tile, ExpectedOwnSizeTile(background_only, number,
+                                          kDefaultFrame, kDefaultBackground));
+    }
+  }
+}
+
+// The pixels of a 100 x 100 tile, top row first, R G B: from a bitmap tile
+// file, or from the PPM a decoder prints.
+std::string PixelsOfBitmapTile(const std::string& file) {
+  std::string pixels;
+  for (int y = 99; y >= 0; --y) {
+    for (int x = 0; x < 100; ++x) {
+      const size_t at = 54 + static_cast<size_t>(y) * 300 + x * 3;
+      pixels += {file[at + 2], file[at + 1], file[at]};
+    }
+  }
+  return pixels;
+}
+
+// Runs an independent decoder that prints a binary PPM and gives its pixels.
+std::string PixelsDecodedBy(const std::string& decoder, const fs::path& file) {
+  const std::string command = decoder + " '" + file.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {};
+  std::string ppm;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    ppm.append(buffer, n);
+  }
+  pclose(pipe);
+  const std::string header = "P6\n100 100\n255\n";
+  if (ppm.rfind(header, 0) != 0) return "not a 100 x 100 PPM: " + ppm;
+  return ppm.substr(header.size());
+}
+
+TEST_F(SplitCommandTest, PngAndJpegTilesDecodeToTheBitmapTiles) {
+  PutBitmap("photo.bmp", PatternPicture(410, 202, 30));
+  for (const char* format : {"bmp", "png", "jpeg"}) {
+    const CommandResult result =
+        Run({"-f", format, "--subfolders", "-o", format, "photo.bmp"});
+    ASSERT_EQ(result.exit_status, 0) << format << ": " << result.err;
+  }
+  for (int number = 1; number <= 8; ++number) {
+    SCOPED_TRACE(number);
+    const std::string name = std::to_string(number);
+    const std::string expected =
+        PixelsOfBitmapTile(FileText(folder_ / "bmp/photo" / (name + ".jpg")));
+    EXPECT_EQ(
+        PixelsDecodedBy("pngtopnm", folder_ / "png/photo" / (name + ".png")),
+        expected);
+    const fs::path jpeg = folder_ / "jpeg/photo" / (name + ".jpg");
+    EXPECT_EQ(FileText(jpeg).substr(0, 2), "\xFF\xD8");
+    const std::string decoded = PixelsDecodedBy("djpeg -pnm", jpeg);
+    ASSERT_EQ(decoded.size(), expected.size()) << decoded.substr(0, 80);
+    // Quality 90 keeps every channel close on average, though halving the
+    // chroma resolution smears the frame line and the checkerboard's edges;
+    // another tile's pixels would be off by 30 and more.
+    double total_difference = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      total_difference += std::abs(static_cast<uint8_t>(decoded[i]) -
+                                   static_cast<uint8_t>(expected[i]));
+    }
+    EXPECT_LT(total_difference / expected.size(), 12.0);
+  }
+  // Nothing but the eight tiles.
+  for (const char* folder : {"png/photo", "jpeg/photo"}) {
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / folder),
+                            fs::directory_iterator()),
+              8);
+  }
+}
+
+TEST_F(SplitCommandTest, AReadOnlyTileIsReportedAndTheOthersWritten) {
+  PutBitmap("a.bmp", PatternPicture(300, 150, 0));
+  Put("3.jpg", "keep me");
+  fs::permissions(folder_ / "3.jpg", fs::perms::owner_read);
+  const CommandResult result = Run({"a.bmp"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err,
+            "pelorine-split: a.bmp: cannot write 3.jpg: Permission denied\n");
+  EXPECT_EQ(FileText(folder_ / "3.jpg"), "keep me");
+  for (const std::string& name : kTileNames) {
+    if (name != "3.jpg") {
+      EXPECT_EQ(fs::file_size(folder_ / name), 30054u);
+    }
+  }
+}
+
+// What a terminal shows after printing `output`: a carriage return moves
+// back to the start of the line, later characters overwrite earlier ones.
+// Trailing blanks are dropped.
+std::vector<std::string> ScreenLines(const std::string& output) {
+  std::vector<std::string> lines(1);
+  size_t column = 0;
+  for (const char c : output) {
+    if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else {
+      std::string& line = lines.back();
+      if (column < line.size()) {
+        line[column] = c;
+      } else {
+        line += c;
+      }
+      ++column;
+    }
+  }
+  for (std::string& line : lines) {
+    line.erase(line.find_last_not_of(' ') + 1);
+  }
+  return lines;
+}
+
+TEST_F(SplitCommandTest, ProgressShowsOnATerminalOnlyAndLeavesNothing) {
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+    PutBitmap(name, PatternPicture(300, 150, 0));
+  }
+  Put("notes.txt", "Tiles for the album\n");
+  const std::vector<std::string> pictures = {"-j",    "1",         "a.bmp",
+                                             "b.bmp", "notes.txt", "c.bmp"};
+  const std::string error =
+      "pelorine-split: notes.txt: not a picture of a kind Pelorine reads";
+
+  const CommandResult shown =
+      RunCommandOnTerminal(PELORINE_SPLIT, pictures, folder_);
+  EXPECT_EQ(shown.exit_status, 1);
+  EXPECT_NE(shown.err.find("\r0/4 pictures"), std::string::npos) << shown.err;
+  // The error line stands whole on its own line, and the progress line is
+  // wiped at the end.
+  EXPECT_EQ(ScreenLines(shown.err), (std::vector<std::string>{error, ""}))
+      << shown.err;
+
+  std::vector<std::string> quiet_run = pictures;
+  quiet_run.insert(quiet_run.begin(), "--quiet");
+  const CommandResult quiet =
+      RunCommandOnTerminal(PELORINE_SPLIT, quiet_run, folder_);
+  EXPECT_EQ(quiet.exit_status, 1);
+  EXPECT_EQ(quiet.err, error + "\r\n");
+
+  // Not a terminal: errors only, as in every other run here.
+  const CommandResult piped = Run(pictures);
+  EXPECT_EQ(piped.err, error + "\n");
+}
+
+TEST_F(SplitCommandTest, HelpAndVersionGoToStandardOutput) {
+  const CommandResult version = Run({"--version"});
+  EXPECT_EQ(version.exit_status, 0);
+  EXPECT_EQ(version.out, "pelorine-split " PELORINE_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+  for (const char* flag : {"-h", "--help"}) {
+    const CommandResult help = Run({flag});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option :
+         {"--mode", "--output", "--subfolders", "--format", "--quality",
+          "--frame-colour", "--background-colour", "--jobs", "--quiet",
+          "--help", "--version", "PICTURE"}) {
+      EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelorine
