@@ -1,21 +1,21 @@
 #pragma once
 
-#include <cmath>
 #include <cstdio>
-#include <random>
 #include <string>
-#include <vector>
 
 // jpeglib.h needs size_t and FILE declared before it.
 // clang-format off
 #include <jpeglib.h>
 // clang-format on
 
+#include "photo_like_image.h"
+
 namespace pelorine {
 
-// Smooth shapes, edges and sensor-like noise, so the file compresses like a
-// photo rather than like a flat test card.
+// A JPEG file of a photo-like picture (see MakePhotoLikeImage).
 inline bool WritePhotoLikeJpeg(const std::string& path, int width, int height) {
+  const RgbImage image = MakePhotoLikeImage(width, height);
+  if (image.empty()) return false;
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   jpeg_compress_struct cinfo;
@@ -30,25 +30,8 @@ inline bool WritePhotoLikeJpeg(const std::string& path, int width, int height) {
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 90, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
-  std::minstd_rand noise(42);
-  std::vector<JSAMPLE> row(width * 3);
   while (cinfo.next_scanline < cinfo.image_height) {
-    const double v = static_cast<double>(cinfo.next_scanline) / height;
-    for (int x = 0; x < width; ++x) {
-      const double u = static_cast<double>(x) / width;
-      const double hills = std::sin(u * 9 + std::cos(v * 7) * 2) * 40;
-      const bool edge = std::fmod(u * 13 + v * 5, 1.0) < 0.08;
-      const int grain = static_cast<int>(noise() % 17) - 8;
-      const int base = edge ? 60 : 150;
-      auto channel = [&](double value) {
-        const int c = static_cast<int>(value) + grain;
-        return static_cast<JSAMPLE>(c < 0 ? 0 : c > 255 ? 255 : c);
-      };
-      row[3 * x] = channel(base + hills + 60 * v);
-      row[3 * x + 1] = channel(base * 0.8 + hills * 0.5 + 40 * u);
-      row[3 * x + 2] = channel(base * 0.6 - hills + 80 * (1 - v));
-    }
-    JSAMPROW rows[1] = {row.data()};
+    JSAMPROW rows[1] = {const_cast<JSAMPLE*>(image.row(cinfo.next_scanline))};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);

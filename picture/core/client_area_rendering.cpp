@@ -8,12 +8,15 @@
 namespace pelorine {
 namespace {
 
-ClientAreaRenderings Background(const RenderingSettings& settings) {
-  const auto fill = [&] {
-    return MakeFilledImage(settings.client_width, settings.client_height,
-                           settings.background);
-  };
-  return {fill(), fill()};
+// Area averaging a picture that was shrunk to just the drawn size smears
+// edges across its coarse pixels, which are squares of the full-size
+// picture that the drawn pixels cut at random; from twice the drawn size the
+// result stays close to averaging the full-size picture itself.
+constexpr int kShrunkPixelsPerDrawnPixel = 2;
+
+RgbImage Background(const RenderingSettings& settings) {
+  return MakeFilledImage(settings.client_width, settings.client_height,
+                         settings.background);
 }
 
 void Blit(const RgbImage& source, RgbImage& target, int x, int y) {
@@ -25,27 +28,57 @@ void Blit(const RgbImage& source, RgbImage& target, int x, int y) {
 
 }  // namespace
 
-ClientAreaRenderer::ClientAreaRenderer(const RenderingSettings& settings)
-    : settings_(settings), renderings_(Background(settings)) {}
+ClientAreaRenderer::ClientAreaRenderer(const RenderingSettings& settings,
+                                       DisplayMode mode)
+    : settings_(settings), mode_(mode), rendering_(Background(settings)) {}
+
+PictureNeed ClientAreaRenderer::Need(int width, int height) {
+  full_width_ = width;
+  full_height_ = height;
+  if (mode_ == DisplayMode::kOwnSize) {
+    return {PictureNeed::Kind::kTopLeft,
+            std::min(width, settings_.client_width),
+            std::min(height, settings_.client_height)};
+  }
+  const PlacedRect placed = PlaceScaledToFit(
+      settings_.client_width, settings_.client_height, width, height);
+  return {PictureNeed::Kind::kShrunk,
+          std::min(width, kShrunkPixelsPerDrawnPixel * placed.width),
+          std::min(height, kShrunkPixelsPerDrawnPixel * placed.height)};
+}
 
 bool ClientAreaRenderer::Start(int width, int height, bool with_alpha) {
-  if (renderings_.own_size.empty() || renderings_.scaled_to_fit.empty()) {
-    return false;
-  }
-  picture_width_ = width;
-  picture_height_ = height;
+  if (rendering_.empty()) return false;
+  width_ = width;
+  height_ = height;
   rows_taken_ = 0;
-  placed_ = PlaceScaledToFit(settings_.client_width, settings_.client_height,
-                             width, height);
   try {
     composited_row_.resize(with_alpha ? size_t{3} * width : 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
+  if (mode_ == DisplayMode::kOwnSize) return true;
+  // A decoder that did not ask delivers the whole picture.
+  if (full_width_ == 0) {
+    full_width_ = width;
+    full_height_ = height;
+  }
+  placed_ = PlaceScaledToFit(settings_.client_width, settings_.client_height,
+                             full_width_, full_height_);
   // A picture shrunk to nothing in one direction leaves the background.
   if (placed_.width <= 0 || placed_.height <= 0) return true;
+  // A picture delivered shrunk by any other means spans its full size evenly.
+  const ShrunkSource source =
+      shrink_factor_ > 1
+          ? ShrunkSource{shrink_factor_, full_width_, full_height_}
+          : ShrunkSource{1, width, height};
   return resampler_.Start(width, height, placed_.width, placed_.height,
-                          settings_.resampling);
+                          settings_.resampling, source);
+}
+
+bool ClientAreaRenderer::StartShrunk(int width, int height, int factor) {
+  shrink_factor_ = factor;
+  return Start(width, height, /*with_alpha=*/false);
 }
 
 // The row blended over the background, or the row itself when it is opaque.
@@ -55,7 +88,7 @@ const uint8_t* ClientAreaRenderer::Composite(const uint8_t* rgb,
   const Rgb background = settings_.background;
   const unsigned back[3] = {background.red, background.green, background.blue};
   uint8_t* target = composited_row_.data();
-  for (int x = 0; x < picture_width_; ++x) {
+  for (int x = 0; x < width_; ++x) {
     const unsigned a = alpha[x];
     for (int c = 0; c < 3; ++c) {
       target[3 * x + c] = static_cast<uint8_t>(
@@ -66,27 +99,28 @@ const uint8_t* ClientAreaRenderer::Composite(const uint8_t* rgb,
 }
 
 void ClientAreaRenderer::TakeRow(const uint8_t* rgb, const uint8_t* alpha) {
-  if (rows_taken_ >= picture_height_) return;
+  if (rows_taken_ >= height_) return;
   const uint8_t* row = Composite(rgb, alpha);
-  RgbImage& own_size = renderings_.own_size;
-  if (rows_taken_ < own_size.height) {
-    std::memcpy(own_size.row(rows_taken_), row,
-                size_t{3} * std::min(picture_width_, own_size.width));
+  if (mode_ == DisplayMode::kOwnSize) {
+    if (rows_taken_ < rendering_.height) {
+      std::memcpy(rendering_.row(rows_taken_), row,
+                  size_t{3} * std::min(width_, rendering_.width));
+    }
+  } else {
+    resampler_.TakeRow(row);
   }
-  resampler_.TakeRow(row);
   ++rows_taken_;
 }
 
-ClientAreaRenderings ClientAreaRenderer::Finish() {
-  if (rows_taken_ != picture_height_) return Background(settings_);
-  if (placed_.width > 0 && placed_.height > 0) {
+RgbImage ClientAreaRenderer::Finish() {
+  if (rows_taken_ != height_) return Background(settings_);
+  if (mode_ == DisplayMode::kScaledToFit && placed_.width > 0 &&
+      placed_.height > 0) {
     const RgbImage scaled = resampler_.Finish();
     if (scaled.empty()) return {};
-    Blit(scaled, renderings_.scaled_to_fit, placed_.x, placed_.y);
+    Blit(scaled, rendering_, placed_.x, placed_.y);
   }
-  ClientAreaRenderings result = std::move(renderings_);
-  renderings_ = {};
-  return result;
+  return std::exchange(rendering_, {});
 }
 
 }  // namespace pelorine

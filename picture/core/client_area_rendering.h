@@ -20,39 +20,38 @@ struct RenderingSettings {
                          const RenderingSettings&) = default;
 };
 
-// What a client area shows under each display mode.
-struct ClientAreaRenderings {
-  RgbImage own_size;
-  RgbImage scaled_to_fit;
-
-  const RgbImage& For(DisplayMode mode) const {
-    return mode == DisplayMode::kOwnSize ? own_size : scaled_to_fit;
-  }
-};
-
-// Draws a picture into the client area under both display modes while its
-// rows arrive: the background colour and the picture placed and sized by the
-// mode, its transparent pixels showing the background. Switching modes then
-// needs neither the picture nor another decode, and the picture at full size
-// is never held.
+// Draws a picture into the client area under one display mode while its rows
+// arrive: the background colour and the picture placed and sized by the
+// mode, its transparent pixels showing the background. It asks the decoder
+// for no more than the mode shows: own size only the top-left pixels that
+// fit, scaled to fit the picture shrunk to no less than its drawn size. The
+// placement always comes from the picture's full size.
 class ClientAreaRenderer : public PictureRowSink {
  public:
-  explicit ClientAreaRenderer(const RenderingSettings& settings);
+  ClientAreaRenderer(const RenderingSettings& settings, DisplayMode mode);
 
+  PictureNeed Need(int width, int height) override;
   bool Start(int width, int height, bool with_alpha) override;
+  bool StartShrunk(int width, int height, int factor) override;
   void TakeRow(const uint8_t* rgb, const uint8_t* alpha) override;
-  // Both renderings. Without a picture, or when not all of its rows arrived,
-  // they show the background alone; they are empty images when the memory
-  // cannot be had.
-  ClientAreaRenderings Finish();
+  // The rendering. Without a picture, or when not all of its rows arrived, it
+  // shows the background alone; it is an empty image when the memory cannot
+  // be had.
+  RgbImage Finish();
 
  private:
   const uint8_t* Composite(const uint8_t* rgb, const uint8_t* alpha);
 
   RenderingSettings settings_;
-  ClientAreaRenderings renderings_;
-  int picture_width_ = 0;
-  int picture_height_ = 0;
+  DisplayMode mode_;
+  RgbImage rendering_;
+  // The picture's full size, when the decoder told it before delivering a
+  // part or a shrunk picture.
+  int full_width_ = 0;
+  int full_height_ = 0;
+  int shrink_factor_ = 1;
+  int width_ = 0;  // of the rows delivered
+  int height_ = 0;
   int rows_taken_ = 0;
   PlacedRect placed_;
   RowResampler resampler_;

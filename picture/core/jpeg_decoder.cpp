@@ -1,5 +1,6 @@
 #include "jpeg_decoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <type_traits>
@@ -105,29 +106,34 @@ JSAMPARRAY AllocateRows(jpeg_decompress_struct& decompressor,
   return rows;
 }
 
-// Hands the library's rows to the sink as they come. Returns false only if
-// the library stops delivering rows, which a memory source never does.
-bool ReadRgbRows(jpeg_decompress_struct& decompressor, PictureRowSink& sink) {
-  JSAMPARRAY rows = AllocateRows(decompressor, decompressor.output_width * 3);
-  while (decompressor.output_scanline < decompressor.output_height) {
-    const JDIMENSION read =
-        jpeg_read_scanlines(&decompressor, rows, kRowsPerRead);
+// Hands the library's first `rows` rows to the sink as they come. Returns
+// false only if the library stops delivering rows, which a memory source
+// never does.
+bool ReadRgbRows(jpeg_decompress_struct& decompressor, JDIMENSION rows,
+                 PictureRowSink& sink) {
+  JSAMPARRAY buffer = AllocateRows(decompressor, decompressor.output_width * 3);
+  while (decompressor.output_scanline < rows) {
+    const JDIMENSION read = jpeg_read_scanlines(
+        &decompressor, buffer,
+        std::min(kRowsPerRead, rows - decompressor.output_scanline));
     if (read == 0) return false;
-    for (JDIMENSION i = 0; i < read; ++i) sink.TakeRow(rows[i], nullptr);
+    for (JDIMENSION i = 0; i < read; ++i) sink.TakeRow(buffer[i], nullptr);
   }
   return true;
 }
 
-bool ReadCmykRows(jpeg_decompress_struct& decompressor, PictureRowSink& sink) {
+bool ReadCmykRows(jpeg_decompress_struct& decompressor, JDIMENSION rows,
+                  PictureRowSink& sink) {
   const bool inverted = decompressor.saw_Adobe_marker;
   const auto library = reinterpret_cast<j_common_ptr>(&decompressor);
   JSAMPARRAY ink_rows =
       AllocateRows(decompressor, decompressor.output_width * 4);
   JSAMPARRAY light = decompressor.mem->alloc_sarray(
       library, JPOOL_IMAGE, decompressor.output_width * 3, 1);
-  while (decompressor.output_scanline < decompressor.output_height) {
-    const JDIMENSION read =
-        jpeg_read_scanlines(&decompressor, ink_rows, kRowsPerRead);
+  while (decompressor.output_scanline < rows) {
+    const JDIMENSION read = jpeg_read_scanlines(
+        &decompressor, ink_rows,
+        std::min(kRowsPerRead, rows - decompressor.output_scanline));
     if (read == 0) return false;
     for (JDIMENSION i = 0; i < read; ++i) {
       const JSAMPLE* ink = ink_rows[i];
@@ -143,6 +149,38 @@ bool ReadCmykRows(jpeg_decompress_struct& decompressor, PictureRowSink& sink) {
     }
   }
   return true;
+}
+
+// Picks the smallest of the library's DCT scalings 1/8, 1/4, 1/2 and 1/1
+// that still gives at least width x height: the scaled inverse DCT skips
+// most of the arithmetic, and the rows to resample shrink with it.
+void ShrinkToAtLeast(jpeg_decompress_struct& decompressor, int width,
+                     int height) {
+  for (const unsigned denominator : {8u, 4u, 2u, 1u}) {
+    decompressor.scale_num = 1;
+    decompressor.scale_denom = denominator;
+    jpeg_calc_output_dimensions(&decompressor);
+    if (decompressor.output_width >= static_cast<JDIMENSION>(width) &&
+        decompressor.output_height >= static_cast<JDIMENSION>(height)) {
+      return;
+    }
+  }
+}
+
+// Decodes only the left `columns`, widened to whole iMCUs that reach beyond
+// them: the library's chroma upsampling takes the crop's right edge for the
+// picture's, which changes the last column before that edge.
+void CropToLeft(jpeg_decompress_struct& decompressor, int columns) {
+  if (columns <= 0) return;
+  const JDIMENSION imcu_width =
+      decompressor.num_components == 1
+          ? decompressor.min_DCT_scaled_size
+          : decompressor.min_DCT_scaled_size * decompressor.max_h_samp_factor;
+  JDIMENSION width =
+      (static_cast<JDIMENSION>(columns) / imcu_width + 1) * imcu_width;
+  if (width >= decompressor.output_width) return;
+  JDIMENSION x = 0;
+  jpeg_crop_scanline(&decompressor, &x, &width);
 }
 
 // The whole libjpeg conversation. The library may longjmp back to the setjmp
@@ -176,24 +214,43 @@ bool DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
     default:
       return false;
   }
-  jpeg_calc_output_dimensions(&decompressor);
-  if (!FitsLimits(decompressor.output_width, decompressor.output_height,
+  if (!FitsLimits(decompressor.image_width, decompressor.image_height,
                   limits)) {
     return false;
   }
-  decompressor.mem->max_memory_to_use = LibraryMemoryCap(decompressor);
-  if (!sink.Start(static_cast<int>(decompressor.output_width),
-                  static_cast<int>(decompressor.output_height),
-                  /*with_alpha=*/false)) {
-    return false;
+  const PictureNeed need =
+      sink.Need(static_cast<int>(decompressor.image_width),
+                static_cast<int>(decompressor.image_height));
+  if (need.kind == PictureNeed::Kind::kShrunk) {
+    ShrinkToAtLeast(decompressor, need.width, need.height);
   }
+  decompressor.mem->max_memory_to_use = LibraryMemoryCap(decompressor);
 
+  // A progressive file is read whole here, whatever part is needed.
   jpeg_start_decompress(&decompressor);
+  JDIMENSION rows = decompressor.output_height;
+  if (need.kind == PictureNeed::Kind::kTopLeft) {
+    CropToLeft(decompressor, need.width);
+    rows = std::min(rows, static_cast<JDIMENSION>(need.height));
+  }
+  const int width = static_cast<int>(decompressor.output_width);
+  const bool started =
+      decompressor.scale_denom > 1
+          ? sink.StartShrunk(width, static_cast<int>(rows),
+                             static_cast<int>(decompressor.scale_denom))
+          : sink.Start(width, static_cast<int>(rows), /*with_alpha=*/false);
+  if (!started) return false;
   const bool complete = decompressor.out_color_space == JCS_CMYK
-                            ? ReadCmykRows(decompressor, sink)
-                            : ReadRgbRows(decompressor, sink);
+                            ? ReadCmykRows(decompressor, rows, sink)
+                            : ReadRgbRows(decompressor, rows, sink);
   if (!complete) return false;
-  jpeg_finish_decompress(&decompressor);
+  // The rest of a picture cut at the bottom is never decoded, so nothing in
+  // it can fail the decode.
+  if (decompressor.output_scanline < decompressor.output_height) {
+    jpeg_abort_decompress(&decompressor);
+  } else {
+    jpeg_finish_decompress(&decompressor);
+  }
   return true;
 }
 

@@ -14,20 +14,22 @@ namespace {
 
 constexpr uint64_t kMaxChannel = 255;
 
-Coverage CoverageOf(int destination_index, int source_size,
-                    int destination_size) {
-  const int64_t begin = int64_t{destination_index} * source_size;
-  const int64_t end = begin + source_size;
+// A source pixel is `block` picture pixels long, so block * destination_size
+// units; the last one ends where the picture does.
+Coverage CoverageOf(int destination_index, int full_size, int destination_size,
+                    int block) {
+  const int64_t begin = int64_t{destination_index} * full_size;
+  const int64_t end = begin + full_size;
+  const int64_t pixel = int64_t{block} * destination_size;
   Coverage coverage;
-  coverage.first = static_cast<int>(begin / destination_size);
-  coverage.last = static_cast<int>((end - 1) / destination_size);
+  coverage.first = static_cast<int>(begin / pixel);
+  coverage.last = static_cast<int>((end - 1) / pixel);
   if (coverage.first == coverage.last) {
-    coverage.first_weight = static_cast<uint64_t>(source_size);
+    coverage.first_weight = static_cast<uint64_t>(full_size);
   } else {
-    coverage.first_weight = static_cast<uint64_t>(
-        int64_t{coverage.first + 1} * destination_size - begin);
-    coverage.last_weight =
-        static_cast<uint64_t>(end - int64_t{coverage.last} * destination_size);
+    coverage.first_weight =
+        static_cast<uint64_t>((coverage.first + 1) * pixel - begin);
+    coverage.last_weight = static_cast<uint64_t>(end - coverage.last * pixel);
   }
   return coverage;
 }
@@ -94,14 +96,32 @@ int NearestSource(int index, int source_size, int destination_size) {
 
 bool RowResampler::Start(int source_width, int source_height, int width,
                          int height, Resampling resampling) {
+  return Start(source_width, source_height, width, height, resampling,
+               {1, source_width, source_height});
+}
+
+bool RowResampler::Start(int source_width, int source_height, int width,
+                         int height, Resampling resampling,
+                         const ShrunkSource& shrunk) {
   *this = RowResampler();
-  if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) {
+  if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0 ||
+      shrunk.block <= 0) {
     return false;
   }
-  // The area sums reach 255 times the source's pixel count, plus rounding.
-  const uint64_t source_area = static_cast<uint64_t>(source_width) *
-                               static_cast<uint64_t>(source_height);
-  if (source_area > std::numeric_limits<uint64_t>::max() / (kMaxChannel + 1)) {
+  // Every source pixel, the last ones included, covers part of the picture.
+  auto covers = [&](int source_size, int full_size) {
+    return int64_t{source_size - 1} * shrunk.block < full_size &&
+           full_size <= int64_t{source_size} * shrunk.block;
+  };
+  if (!covers(source_width, shrunk.full_width) ||
+      !covers(source_height, shrunk.full_height)) {
+    return false;
+  }
+  // The area sums reach 255 times the picture's full pixel count, plus
+  // rounding.
+  const uint64_t full_area = static_cast<uint64_t>(shrunk.full_width) *
+                             static_cast<uint64_t>(shrunk.full_height);
+  if (full_area > std::numeric_limits<uint64_t>::max() / (kMaxChannel + 1)) {
     return false;
   }
   if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) >
@@ -110,23 +130,28 @@ bool RowResampler::Start(int source_width, int source_height, int width,
   }
   source_width_ = source_width;
   source_height_ = source_height;
+  shrunk_ = shrunk;
   resampling_ = resampling;
-  area_ = source_area;
+  area_ = full_area;
   try {
     destination_ = MakeFilledImage(width, height, Rgb{});
     if (destination_.empty()) return false;
-    if (width == source_width && height == source_height) return true;
+    if (width == source_width && height == source_height && shrunk.block == 1) {
+      return true;
+    }
     if (resampling == Resampling::kNearest) {
       source_offsets_.resize(static_cast<size_t>(width));
       for (int x = 0; x < width; ++x) {
         source_offsets_[x] =
-            static_cast<size_t>(NearestSource(x, source_width, width)) * 3;
+            static_cast<size_t>(NearestSource(x, shrunk.full_width, width) /
+                                shrunk.block) *
+            3;
       }
       return true;
     }
     columns_.resize(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {
-      columns_[x] = CoverageOf(x, source_width, width);
+      columns_[x] = CoverageOf(x, shrunk.full_width, width, shrunk.block);
     }
     totals_.assign(static_cast<size_t>(source_width) * 3, 0);
     sums_.assign(destination_.stride(), 0);
@@ -141,7 +166,7 @@ void RowResampler::TakeRow(const uint8_t* row) {
   if (destination_.empty() || source_row_ >= source_height_) return;
   const int source_y = source_row_++;
   if (destination_.width == source_width_ &&
-      destination_.height == source_height_) {
+      destination_.height == source_height_ && shrunk_.block == 1) {
     std::memcpy(destination_.row(source_y), row, destination_.stride());
   } else if (resampling_ == Resampling::kNearest) {
     TakeNearestRow(source_y, row);
@@ -154,7 +179,8 @@ void RowResampler::TakeRow(const uint8_t* row) {
 // its pixels picked by column.
 void RowResampler::TakeNearestRow(int source_y, const uint8_t* row) {
   while (next_row_ < destination_.height &&
-         NearestSource(next_row_, source_height_, destination_.height) ==
+         NearestSource(next_row_, shrunk_.full_height, destination_.height) /
+                 shrunk_.block ==
              source_y) {
     uint8_t* out = destination_.row(next_row_++);
     for (size_t offset : source_offsets_) {
@@ -173,34 +199,42 @@ void RowResampler::TakeNearestRow(int source_y, const uint8_t* row) {
 // rows rather than once per row.
 void RowResampler::TakeAreaRow(int source_y, const uint8_t* row) {
   const int64_t height = destination_.height;
-  const int64_t begin = int64_t{source_y} * height;
-  const int64_t end = begin + height;
-  const int first = static_cast<int>(begin / source_height_);
-  const int last = static_cast<int>((end - 1) / source_height_);
+  const int64_t full_height = shrunk_.full_height;
+  const int64_t whole_row = shrunk_.block * height;
+  const int64_t begin = source_y * whole_row;
+  const int64_t end = std::min(begin + whole_row, full_height * height);
+  const int first = static_cast<int>(begin / full_height);
+  const int last = static_cast<int>((end - 1) / full_height);
   for (int y = first; y <= last; ++y) {
     while (next_row_ < y) FinishAreaRow();
-    const int64_t overlap = std::min(end, int64_t{y + 1} * source_height_) -
-                            std::max(begin, int64_t{y} * source_height_);
-    if (overlap == height) {
+    const int64_t overlap =
+        std::min(end, (y + 1) * full_height) - std::max(begin, y * full_height);
+    if (overlap == whole_row) {
       if (total_rows_ == kRowsPerTotal) AddTotalsToSums();
       AddRow(row, totals_.size(), totals_.data());
       ++total_rows_;
     } else {
-      AddColumnSums(row, columns_, static_cast<uint64_t>(destination_.width),
+      AddColumnSums(row, columns_, WholePixelWeight(),
                     static_cast<uint64_t>(overlap), sums_.data());
     }
   }
 }
 
+uint64_t RowResampler::WholePixelWeight() const {
+  return static_cast<uint64_t>(shrunk_.block) *
+         static_cast<uint64_t>(destination_.width);
+}
+
 void RowResampler::AddTotalsToSums() {
-  AddColumnSums(totals_.data(), columns_,
-                static_cast<uint64_t>(destination_.width),
-                static_cast<uint64_t>(destination_.height), sums_.data());
+  AddColumnSums(totals_.data(), columns_, WholePixelWeight(),
+                static_cast<uint64_t>(shrunk_.block) *
+                    static_cast<uint64_t>(destination_.height),
+                sums_.data());
   std::fill(totals_.begin(), totals_.end(), 0);
   total_rows_ = 0;
 }
 
-// A destination pixel's sum is its area (source_width * source_height in the
+// A destination pixel's sum is its area (full_width * full_height in the
 // units of Coverage) times its mean.
 void RowResampler::FinishAreaRow() {
   if (total_rows_ > 0) AddTotalsToSums();

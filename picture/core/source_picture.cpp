@@ -15,8 +15,8 @@ SourcePicture::SourcePicture(Decoder decoder) : decoder_(std::move(decoder)) {}
 
 void SourcePicture::SetBytes(std::vector<uint8_t> bytes) {
   bytes_ = std::move(bytes);
-  rendered_with_.reset();
-  renderings_ = {};
+  own_size_.reset();
+  scaled_to_fit_.reset();
 }
 
 bool SourcePicture::SetDisplayMode(DisplayMode mode) {
@@ -25,18 +25,27 @@ bool SourcePicture::SetDisplayMode(DisplayMode mode) {
   return true;
 }
 
+std::optional<SourcePicture::KeptRendering>& SourcePicture::KeptFor(
+    DisplayMode mode) {
+  return mode == DisplayMode::kOwnSize ? own_size_ : scaled_to_fit_;
+}
+
+RgbImage SourcePicture::Render(const RenderingSettings& settings) {
+  ClientAreaRenderer renderer(settings, mode_);
+  if (bytes_.empty() || decoder_(bytes_, renderer)) return renderer.Finish();
+  // Bytes that do not decode are dropped so that no repaint tries again, and
+  // the picture is gone from the other mode too.
+  SetBytes({});
+  return ClientAreaRenderer(settings, mode_).Finish();
+}
+
 const RgbImage& SourcePicture::Rendering(const RenderingSettings& settings) {
-  if (rendered_with_ != settings) {
-    ClientAreaRenderer renderer(settings);
-    // Bytes that do not decode are dropped so that no repaint tries again.
-    if (!bytes_.empty() && !decoder_(bytes_, renderer)) {
-      bytes_ = {};
-      renderer = ClientAreaRenderer(settings);
-    }
-    renderings_ = renderer.Finish();
-    rendered_with_ = settings;
+  std::optional<KeptRendering>& kept = KeptFor(mode_);
+  if (!kept || kept->settings != settings) {
+    RgbImage image = Render(settings);
+    kept = KeptRendering{settings, std::move(image)};
   }
-  return renderings_.For(mode_);
+  return kept->image;
 }
 
 }  // namespace pelorine

@@ -13,11 +13,11 @@
 namespace pelorine {
 
 // The state behind the source canvas: the picture file's bytes, what they
-// show under each display mode, and the mode. Decoding is lazy, by the first
-// rendering after the bytes are set, and draws both modes' client areas as
-// the rows arrive; those renderings are kept until the picture or the
-// rendering settings change, so repaints, mode switches and cuts never decode
-// or resample again, and the picture at full size is never held.
+// show under each display mode, and the mode. Each mode's client area is
+// drawn by the first rendering that needs it, from a decode of no more than
+// that mode shows, and kept until the picture or the rendering settings
+// change: a picture is decoded at most once per mode, repaints and cuts never
+// decode or resample again, and the picture at full size is never held.
 class SourcePicture {
  public:
   // Decodes the bytes into the sink; false when they do not decode.
@@ -37,11 +37,19 @@ class SourcePicture {
   const RgbImage& Rendering(const RenderingSettings& settings);
 
  private:
+  struct KeptRendering {
+    RenderingSettings settings;
+    RgbImage image;
+  };
+
+  std::optional<KeptRendering>& KeptFor(DisplayMode mode);
+  RgbImage Render(const RenderingSettings& settings);
+
   Decoder decoder_;
   std::vector<uint8_t> bytes_;
   DisplayMode mode_ = DisplayMode::kOwnSize;
-  std::optional<RenderingSettings> rendered_with_;
-  ClientAreaRenderings renderings_;
+  std::optional<KeptRendering> own_size_;
+  std::optional<KeptRendering> scaled_to_fit_;
 };
 
 }  // namespace pelorine

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "picture_row_sink.h"
 
 namespace pelorine {
@@ -22,11 +25,12 @@ DecodedPicture Coordinates(int width, int height) {
 }
 
 RgbImage Render(const DecodedPicture* picture, DisplayMode mode) {
-  ClientAreaRenderer renderer({410, 202, kFace, Resampling::kAreaAverage});
+  ClientAreaRenderer renderer({410, 202, kFace, Resampling::kAreaAverage},
+                              mode);
   if (picture != nullptr) {
     EXPECT_TRUE(SendRows(*picture, renderer));
   }
-  return renderer.Finish().For(mode);
+  return renderer.Finish();
 }
 
 TEST(ClientAreaRendering, WithoutPictureEveryPixelIsTheBackground) {
@@ -72,28 +76,81 @@ TEST(ClientAreaRendering, TransparentPixelsShowTheBackground) {
 
 TEST(ClientAreaRendering, APictureCutShortShowsOnlyTheBackground) {
   const DecodedPicture picture = Coordinates(300, 100);
-  ClientAreaRenderer renderer({410, 202, kFace, Resampling::kAreaAverage});
-  ASSERT_TRUE(renderer.Start(300, 100, /*with_alpha=*/false));
-  for (int y = 0; y < 99; ++y) renderer.TakeRow(picture.image.row(y), nullptr);
-  const ClientAreaRenderings shown = renderer.Finish();
-  EXPECT_EQ(shown.own_size, MakeFilledImage(410, 202, kFace));
-  EXPECT_EQ(shown.scaled_to_fit, MakeFilledImage(410, 202, kFace));
+  for (DisplayMode mode : {DisplayMode::kOwnSize, DisplayMode::kScaledToFit}) {
+    ClientAreaRenderer renderer({410, 202, kFace, Resampling::kAreaAverage},
+                                mode);
+    ASSERT_TRUE(renderer.Start(300, 100, /*with_alpha=*/false));
+    for (int y = 0; y < 99; ++y) {
+      renderer.TakeRow(picture.image.row(y), nullptr);
+    }
+    EXPECT_EQ(renderer.Finish(), MakeFilledImage(410, 202, kFace));
+  }
 }
 
-TEST(ClientAreaRendering, BothModesComeFromOnePassOverTheRows) {
-  // 1024 x 768 is drawn 269 x 202 at (70, 0) when scaled.
+TEST(ClientAreaRendering, AsksForNoMoreThanTheModeShows) {
+  using enum PictureNeed::Kind;
+  constexpr DisplayMode kOwn = DisplayMode::kOwnSize;
+  constexpr DisplayMode kFit = DisplayMode::kScaledToFit;
+  // Fit asks for twice the drawn size, at most the whole picture.
+  const struct {
+    DisplayMode mode;
+    int width;
+    int height;
+    PictureNeed need;
+  } kCases[] = {
+      {kOwn, 1024, 768, {kTopLeft, 410, 202}},
+      {kOwn, 200, 100, {kTopLeft, 200, 100}},
+      {kFit, 1024, 768, {kShrunk, 538, 404}},  // drawn 269 x 202
+      {kFit, 800, 300, {kShrunk, 800, 300}},   // drawn 409 x 153
+      {kFit, 2000, 300, {kShrunk, 820, 122}},  // drawn 410 x 61
+      {kFit, 200, 100, {kShrunk, 200, 100}},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(std::to_string(test_case.width) + " x " +
+                 std::to_string(test_case.height));
+    ClientAreaRenderer renderer({410, 202, kFace, Resampling::kAreaAverage},
+                                test_case.mode);
+    const PictureNeed need = renderer.Need(test_case.width, test_case.height);
+    EXPECT_EQ(need.kind, test_case.need.kind);
+    EXPECT_EQ(need.width, test_case.need.width);
+    EXPECT_EQ(need.height, test_case.need.height);
+  }
+}
+
+// A decoder that met the need delivers less than the picture; what is drawn
+// must not change.
+TEST(ClientAreaRendering, DrawsAPartOrAShrunkPictureWhereTheWholeWouldBe) {
   const DecodedPicture big = Coordinates(1024, 768);
-  ClientAreaRenderer renderer({410, 202, kFace, Resampling::kNearest});
-  ASSERT_TRUE(SendRows(big, renderer));
-  const ClientAreaRenderings shown = renderer.Finish();
-  EXPECT_EQ(shown.own_size.at(409, 201),
-            (Rgb{static_cast<uint8_t>(409), 201, 7}));
-  EXPECT_EQ(shown.scaled_to_fit.at(69, 0), kFace);
-  EXPECT_EQ(shown.scaled_to_fit.at(70, 0), (Rgb{1, 1, 7}));
-  EXPECT_EQ(shown.scaled_to_fit.at(338, 201),
-            (Rgb{static_cast<uint8_t>(1022 % 256),
-                 static_cast<uint8_t>(766 % 256), 7}));
-  EXPECT_EQ(shown.scaled_to_fit.at(339, 201), kFace);
+
+  ClientAreaRenderer own_size({410, 202, kFace, Resampling::kNearest},
+                              DisplayMode::kOwnSize);
+  own_size.Need(1024, 768);
+  DecodedPicture part;
+  part.image = MakeFilledImage(416, 202, {});
+  for (int y = 0; y < 202; ++y) {
+    std::copy_n(big.image.row(y), part.image.stride(), part.image.row(y));
+  }
+  ASSERT_TRUE(SendRows(part, own_size));
+  EXPECT_EQ(own_size.Finish(), Render(&big, DisplayMode::kOwnSize));
+
+  // 1024 x 768 is drawn 269 x 202 at (70, 0) when scaled, also from a
+  // picture shrunk to 512 x 384 beforehand.
+  ClientAreaRenderer scaled({410, 202, kFace, Resampling::kNearest},
+                            DisplayMode::kScaledToFit);
+  scaled.Need(1024, 768);
+  DecodedPicture half;
+  half.image = MakeFilledImage(512, 384, {});
+  for (int y = 0; y < 384; ++y) {
+    for (int x = 0; x < 512; ++x)
+      half.image.set(x, y, big.image.at(2 * x, 2 * y));
+  }
+  ASSERT_TRUE(SendRows(half, scaled));
+  const RgbImage shown = scaled.Finish();
+  EXPECT_EQ(shown.at(69, 0), kFace);
+  EXPECT_EQ(shown.at(70, 0), (Rgb{0, 0, 7}));
+  EXPECT_EQ(shown.at(338, 201), (Rgb{static_cast<uint8_t>(1022 % 256),
+                                     static_cast<uint8_t>(766 % 256), 7}));
+  EXPECT_EQ(shown.at(339, 201), kFace);
 }
 
 }  // namespace

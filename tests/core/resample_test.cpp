@@ -225,5 +225,62 @@ TEST(ResampleTest, GivesNothingForImpossibleSizes) {
   }
 }
 
+RgbImage StretchRows(const RgbImage& source, int width, int height,
+                     Resampling resampling, const ShrunkSource& shrunk) {
+  RowResampler resampler;
+  EXPECT_TRUE(resampler.Start(source.width, source.height, width, height,
+                              resampling, shrunk));
+  for (int y = 0; y < source.height; ++y) resampler.TakeRow(source.row(y));
+  return resampler.Finish();
+}
+
+// A picture made of flat block x block squares (cut at the right and bottom)
+// and its shrunk copy of one pixel a square are the same picture, so they
+// must stretch to exactly the same pixels.
+TEST(ResampleTest, AShrunkSourceStretchesLikeThePictureItStandsFor) {
+  const struct {
+    int full_width;
+    int full_height;
+    int block;
+    int width;
+    int height;
+  } kCases[] = {
+      {16, 16, 8, 5, 3}, {17, 9, 8, 4, 2},  {35, 21, 4, 9, 8},
+      {35, 21, 4, 1, 1}, {9, 7, 2, 5, 4},   {301, 99, 2, 149, 47},
+      {12, 13, 4, 3, 4}, {64, 40, 8, 8, 5},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.full_width << " x " << c.full_height
+                                    << " in blocks of " << c.block);
+    const int shrunk_width = (c.full_width + c.block - 1) / c.block;
+    const int shrunk_height = (c.full_height + c.block - 1) / c.block;
+    const RgbImage shrunk = MakeNoise(shrunk_width, shrunk_height, 5);
+    RgbImage full = MakeFilledImage(c.full_width, c.full_height, {});
+    for (int y = 0; y < c.full_height; ++y) {
+      for (int x = 0; x < c.full_width; ++x) {
+        full.set(x, y, shrunk.at(x / c.block, y / c.block));
+      }
+    }
+    for (Resampling resampling :
+         {Resampling::kAreaAverage, Resampling::kNearest}) {
+      EXPECT_EQ(StretchRows(shrunk, c.width, c.height, resampling,
+                            {c.block, c.full_width, c.full_height}),
+                Resample(full, c.width, c.height, resampling));
+    }
+  }
+}
+
+TEST(ResampleTest, RefusesAShrunkSourceThatDoesNotCoverItsFullSize) {
+  RowResampler resampler;
+  EXPECT_TRUE(resampler.Start(3, 2, 2, 2, Resampling::kAreaAverage, {4, 9, 5}));
+  EXPECT_FALSE(
+      resampler.Start(3, 2, 2, 2, Resampling::kAreaAverage, {4, 13, 5}))
+      << "a fourth column would be needed";
+  EXPECT_FALSE(resampler.Start(3, 2, 2, 2, Resampling::kAreaAverage, {4, 8, 5}))
+      << "the third column would stand for nothing";
+  EXPECT_FALSE(
+      resampler.Start(3, 2, 2, 2, Resampling::kAreaAverage, {0, 9, 5}));
+}
+
 }  // namespace
 }  // namespace pelorine

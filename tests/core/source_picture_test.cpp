@@ -27,7 +27,7 @@ struct CountingDecoder {
   }
 };
 
-TEST(SourcePicture, DecodesOncePerPictureWhateverTheRepaintsAndModes) {
+TEST(SourcePicture, DecodesOncePerModeWhateverTheRepaintsAndSwitches) {
   CountingDecoder counting;
   SourcePicture picture(counting.decoder());
   EXPECT_EQ(counting.calls, 0);
@@ -35,14 +35,20 @@ TEST(SourcePicture, DecodesOncePerPictureWhateverTheRepaintsAndModes) {
   EXPECT_EQ(counting.calls, 0) << "decoding waits for the first repaint";
   picture.Rendering(kSettings);
   picture.Rendering(kSettings);
+  EXPECT_EQ(counting.calls, 1);
   picture.SetDisplayMode(DisplayMode::kScaledToFit);
   picture.Rendering(kSettings);
+  EXPECT_EQ(counting.calls, 2) << "the other mode decodes for itself";
   picture.SetDisplayMode(DisplayMode::kOwnSize);
   picture.Rendering(kSettings);
-  EXPECT_EQ(counting.calls, 1);
-  picture.SetBytes({30});
+  picture.SetDisplayMode(DisplayMode::kScaledToFit);
   picture.Rendering(kSettings);
   EXPECT_EQ(counting.calls, 2);
+  picture.SetBytes({30});
+  picture.Rendering(kSettings);
+  EXPECT_EQ(counting.calls, 3);
+  EXPECT_EQ(picture.Rendering(kSettings).at(55, 51), (Rgb{255, 0, 0}))
+      << "the new 300 x 100 picture, not the kept 200 x 100 one";
 }
 
 TEST(SourcePicture, BytesThatFailToDecodeAreDroppedAndNotTriedAgain) {
@@ -52,7 +58,26 @@ TEST(SourcePicture, BytesThatFailToDecodeAreDroppedAndNotTriedAgain) {
   EXPECT_EQ(picture.Rendering(kSettings), MakeFilledImage(410, 202, kFace));
   EXPECT_FALSE(picture.has_bytes());
   picture.Rendering(kSettings);
+  picture.SetDisplayMode(DisplayMode::kScaledToFit);
+  EXPECT_EQ(picture.Rendering(kSettings), MakeFilledImage(410, 202, kFace));
   EXPECT_EQ(counting.calls, 1);
+}
+
+// A file may decode for what own size shows and fail further on: the picture
+// is then gone from both modes.
+TEST(SourcePicture, AFailureInOneModeRemovesThePictureFromBoth) {
+  int calls = 0;
+  SourcePicture picture([&](Bytes, PictureRowSink& sink) {
+    return ++calls == 1 && SendRows(Flat(20, 10, {0, 0, 255}), sink);
+  });
+  picture.SetBytes({1});
+  EXPECT_EQ(picture.Rendering(kSettings).at(0, 0), (Rgb{0, 0, 255}));
+  picture.SetDisplayMode(DisplayMode::kScaledToFit);
+  EXPECT_EQ(picture.Rendering(kSettings), MakeFilledImage(410, 202, kFace));
+  EXPECT_FALSE(picture.has_bytes());
+  picture.SetDisplayMode(DisplayMode::kOwnSize);
+  EXPECT_EQ(picture.Rendering(kSettings), MakeFilledImage(410, 202, kFace));
+  EXPECT_EQ(calls, 2);
 }
 
 TEST(SourcePicture, ModeSurvivesPictureChangesAndSameModeNeedsNoRepaint) {

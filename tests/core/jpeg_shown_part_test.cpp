@@ -1,0 +1,231 @@
+// The JPEG decoder makes only what a display mode shows: the top-left part
+// for own size, a DCT-scaled picture for fit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client_area_rendering.h"
+#include "jpeg_builder.h"
+#include "jpeg_decoder.h"
+#include "jpeg_rendering.h"
+
+namespace pelorine {
+namespace {
+
+using test::EncodeJpeg;
+using test::FindSegment;
+using test::JpegDecode;
+using test::JpegRecipe;
+using test::RenderJpeg;
+
+const RenderingSettings kSettings{
+    410, 202, {240, 240, 240}, Resampling::kAreaAverage};
+
+// Asks for a fixed part and notes the size of what arrives.
+class NeedRecorder : public PictureRowSink {
+ public:
+  explicit NeedRecorder(PictureNeed need) : need_(need) {}
+  PictureNeed Need(int, int) override { return need_; }
+  bool Start(int width, int height, bool) override {
+    started_width = width;
+    started_height = height;
+    return true;
+  }
+  void TakeRow(const uint8_t*, const uint8_t*) override { ++rows; }
+
+  int started_width = 0;
+  int started_height = 0;
+  int rows = 0;
+
+ private:
+  PictureNeed need_;
+};
+
+std::vector<uint8_t> NoiseSamples(int width, int height, int components) {
+  std::vector<uint8_t> samples(static_cast<size_t>(width) * height *
+                               components);
+  uint32_t state = 2024;
+  for (uint8_t& sample : samples) {
+    state = state * 1103515245 + 12345;
+    sample = static_cast<uint8_t>(state >> 16);
+  }
+  return samples;
+}
+
+std::vector<uint8_t> NoiseJpeg(const JpegRecipe& recipe) {
+  return EncodeJpeg(
+      recipe, NoiseSamples(recipe.width, recipe.height, recipe.components));
+}
+
+std::vector<uint8_t> FlatJpeg(int width, int height) {
+  return EncodeJpeg({.width = width, .height = height, .quality = 50},
+                    std::vector<uint8_t>(size_t{3} * width * height, 120));
+}
+
+TEST(JpegShownPart, DeliversWholeIMcusOfTheTopLeftOrTheSmallestScaleThatFits) {
+  using enum PictureNeed::Kind;
+  const JpegRecipe kGrey = {.width = 1001,
+                            .height = 300,
+                            .components = 1,
+                            .input_space = JCS_GRAYSCALE};
+  const JpegRecipe kFullChroma = {
+      .width = 1001, .height = 300, .full_chroma = true};
+  struct Size {
+    int width;
+    int height;
+  };
+  const struct {
+    std::string name;
+    std::vector<uint8_t> file;
+    PictureNeed need;
+    Size delivered;
+  } kCases[] = {
+      {"4:2:0, 16-pixel iMCUs",
+       FlatJpeg(1001, 300),
+       {kTopLeft, 410, 202},
+       {416, 202}},
+      {"4:2:0, no whole iMCU beyond the crop",
+       FlatJpeg(413, 300),
+       {kTopLeft, 410, 202},
+       {413, 202}},
+      {"greyscale, 8-pixel iMCUs",
+       EncodeJpeg(kGrey, std::vector<uint8_t>(1001 * 300, 99)),
+       {kTopLeft, 410, 202},
+       {416, 202}},
+      {"4:4:4, 8-pixel iMCUs, one beyond a whole one",
+       EncodeJpeg(kFullChroma, std::vector<uint8_t>(1001 * 300 * 3, 99)),
+       {kTopLeft, 408, 202},
+       {416, 202}},
+      {"whole", FlatJpeg(1001, 300), {}, {1001, 300}},
+      {"1/8", FlatJpeg(3400, 1600), {kShrunk, 410, 192}, {425, 200}},
+      {"1/4, as 1/8 is 2 pixels too narrow",
+       FlatJpeg(3264, 1600),
+       {kShrunk, 410, 201},
+       {816, 400}},
+      {"1/4", FlatJpeg(1700, 800), {kShrunk, 410, 192}, {425, 200}},
+      {"1/2", FlatJpeg(900, 400), {kShrunk, 410, 182}, {450, 200}},
+      {"1/2 rounding up", FlatJpeg(819, 404), {kShrunk, 409, 202}, {410, 202}},
+      {"1/1", FlatJpeg(300, 150), {kShrunk, 300, 150}, {300, 150}},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.name);
+    NeedRecorder recorder(test_case.need);
+    ASSERT_TRUE(DecodeJpegRows(test_case.file, {}, recorder));
+    EXPECT_EQ(recorder.started_width, test_case.delivered.width);
+    EXPECT_EQ(recorder.started_height, test_case.delivered.height);
+    EXPECT_EQ(recorder.rows, test_case.delivered.height);
+  }
+}
+
+// The pixels that own size shows are those of the whole decode, byte for
+// byte: the crop's right edge lies beyond them and the rows below are only
+// not read.
+TEST(JpegShownPart, OwnSizeFromThePartIsTheWholeDecodesCorner) {
+  const struct {
+    std::string name;
+    JpegRecipe recipe;
+  } kCases[] = {
+      {"4:2:0", {.width = 1001, .height = 300, .quality = 85}},
+      {"4:2:0, 3 columns beyond the client area",
+       {.width = 413, .height = 230, .quality = 85}},
+      {"4:4:4",
+       {.width = 700, .height = 250, .full_chroma = true, .quality = 85}},
+      {"progressive",
+       {.width = 640, .height = 480, .progressive = true, .quality = 85}},
+      {"greyscale",
+       {.width = 500,
+        .height = 300,
+        .components = 1,
+        .input_space = JCS_GRAYSCALE,
+        .quality = 85}},
+      {"CMYK",
+       {.width = 500,
+        .height = 250,
+        .components = 4,
+        .input_space = JCS_CMYK,
+        .quality = 85}},
+      {"YCCK",
+       {.width = 500,
+        .height = 250,
+        .components = 4,
+        .input_space = JCS_CMYK,
+        .stored_space = JCS_YCCK,
+        .quality = 85}},
+      {"smaller than the client area", {.width = 300, .height = 150}},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.name);
+    const std::vector<uint8_t> file = NoiseJpeg(test_case.recipe);
+    EXPECT_EQ(
+        RenderJpeg(file, kSettings, DisplayMode::kOwnSize,
+                   JpegDecode::kAsTheModeAsks),
+        RenderJpeg(file, kSettings, DisplayMode::kOwnSize, JpegDecode::kWhole));
+  }
+}
+
+size_t EndOfScanData(const std::vector<uint8_t>& file, size_t scan) {
+  size_t at = scan + 2 + (file[scan + 2] << 8 | file[scan + 3]);
+  while (at + 1 < file.size() && !(file[at] == 0xFF && file[at + 1] != 0 &&
+                                   (file[at + 1] & 0xF8) != 0xD0)) {
+    ++at;
+  }
+  return at;
+}
+
+bool DecodesFor(const std::vector<uint8_t>& file, DisplayMode mode) {
+  ClientAreaRenderer renderer(kSettings, mode);
+  return DecodeJpegRows(file, {}, renderer) &&
+         renderer.Finish() != MakeFilledImage(410, 202, kSettings.background);
+}
+
+TEST(JpegShownPart, CutShortAndDamagedFilesInBothModes) {
+  const JpegRecipe baseline = {.width = 1000, .height = 600, .quality = 85};
+  JpegRecipe progressive = baseline;
+  progressive.progressive = true;
+  auto cut_in_first_scan = [](std::vector<uint8_t> file) {
+    const size_t scan = FindSegment(file, 0xDA);
+    file.resize((scan + EndOfScanData(file, scan)) / 2);
+    return file;
+  };
+  const std::vector<uint8_t> good = NoiseJpeg(baseline);
+  const size_t frame = FindSegment(good, 0xC0);
+  const size_t scan = FindSegment(good, 0xDA);
+  std::vector<uint8_t> twelve_bit = good;
+  twelve_bit[frame + 4] = 12;
+  // A single-scan file followed by another scan header instead of its end:
+  // a fatal error, but only once the picture's last row has been decoded.
+  std::vector<uint8_t> second_scan(good.begin(), good.end() - 2);
+  second_scan.insert(
+      second_scan.end(), good.begin() + scan,
+      good.begin() + scan + 2 + (good[scan + 2] << 8 | good[scan + 3]));
+  second_scan.insert(second_scan.end(), {0xFF, 0xD9});
+
+  const struct {
+    std::string name;
+    std::vector<uint8_t> file;
+    bool own_size;
+    bool fit;
+  } kCases[] = {
+      {"baseline cut short", cut_in_first_scan(good), true, true},
+      {"progressive cut short", cut_in_first_scan(NoiseJpeg(progressive)), true,
+       true},
+      {"12-bit samples", twelve_bit, false, false},
+      {"cut before the first scan",
+       {good.begin(), good.begin() + scan},
+       false,
+       false},
+      {"damage below what own size shows", second_scan, true, false},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(test_case.name);
+    EXPECT_EQ(DecodesFor(test_case.file, DisplayMode::kOwnSize),
+              test_case.own_size);
+    EXPECT_EQ(DecodesFor(test_case.file, DisplayMode::kScaledToFit),
+              test_case.fit);
+  }
+}
+
+}  // namespace
+}  // namespace pelorine
