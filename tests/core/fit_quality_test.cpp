@@ -19,10 +19,8 @@ namespace {
 using test::EncodeJpeg;
 using test::JpegDecode;
 using test::JpegRecipe;
+using test::kCanvasSettings;
 using test::RenderJpeg;
-
-const RenderingSettings kSettings{
-    410, 202, {240, 240, 240}, Resampling::kAreaAverage};
 
 struct Difference {
   double mean = 0;  // per channel value
@@ -48,7 +46,7 @@ Difference Compare(const RgbImage& a, const RgbImage& b) {
 RgbImage DrawnPart(const std::vector<uint8_t>& file, int width, int height,
                    JpegDecode decode) {
   const RgbImage shown =
-      RenderJpeg(file, kSettings, DisplayMode::kScaledToFit, decode);
+      RenderJpeg(file, kCanvasSettings, DisplayMode::kScaledToFit, decode);
   const PlacedRect placed = PlaceScaledToFit(410, 202, width, height);
   RgbImage drawn = MakeFilledImage(placed.width, placed.height, {});
   for (int y = 0; y < placed.height; ++y) {

@@ -10,6 +10,10 @@
 
 namespace pelorine::test {
 
+// The source canvas's client area on a screen of more than 16 bits.
+inline const RenderingSettings kCanvasSettings{
+    410, 202, {240, 240, 240}, Resampling::kAreaAverage};
+
 enum class JpegDecode {
   kAsTheModeAsks,  // only the part, or the shrunk picture, the mode shows
   kWhole,          // the whole picture at full size, as before

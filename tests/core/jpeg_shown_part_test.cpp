@@ -18,10 +18,8 @@ using test::EncodeJpeg;
 using test::FindSegment;
 using test::JpegDecode;
 using test::JpegRecipe;
+using test::kCanvasSettings;
 using test::RenderJpeg;
-
-const RenderingSettings kSettings{
-    410, 202, {240, 240, 240}, Resampling::kAreaAverage};
 
 // Asks for a fixed part and notes the size of what arrives.
 class NeedRecorder : public PictureRowSink {
@@ -158,10 +156,10 @@ TEST(JpegShownPart, OwnSizeFromThePartIsTheWholeDecodesCorner) {
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.name);
     const std::vector<uint8_t> file = NoiseJpeg(test_case.recipe);
-    EXPECT_EQ(
-        RenderJpeg(file, kSettings, DisplayMode::kOwnSize,
-                   JpegDecode::kAsTheModeAsks),
-        RenderJpeg(file, kSettings, DisplayMode::kOwnSize, JpegDecode::kWhole));
+    EXPECT_EQ(RenderJpeg(file, kCanvasSettings, DisplayMode::kOwnSize,
+                         JpegDecode::kAsTheModeAsks),
+              RenderJpeg(file, kCanvasSettings, DisplayMode::kOwnSize,
+                         JpegDecode::kWhole));
   }
 }
 
@@ -175,9 +173,10 @@ size_t EndOfScanData(const std::vector<uint8_t>& file, size_t scan) {
 }
 
 bool DecodesFor(const std::vector<uint8_t>& file, DisplayMode mode) {
-  ClientAreaRenderer renderer(kSettings, mode);
+  ClientAreaRenderer renderer(kCanvasSettings, mode);
   return DecodeJpegRows(file, {}, renderer) &&
-         renderer.Finish() != MakeFilledImage(410, 202, kSettings.background);
+         renderer.Finish() !=
+             MakeFilledImage(410, 202, kCanvasSettings.background);
 }
 
 TEST(JpegShownPart, CutShortAndDamagedFilesInBothModes) {
