@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libgif-dev libpng-dev libspng-dev
+  qt6-base-dev libjpeg62-turbo-dev libgif-dev libspng-dev libwebp-dev
   libcli11-dev fonts-wqy-microhei scdoc
 )
 test_packages=(

@@ -6,6 +6,8 @@
 #include "jpeg_decoder.h"
 #include "pcx_decoder.h"
 #include "picture_kind.h"
+#include "png_decoder.h"
+#include "webp_decoder.h"
 
 namespace pelorine {
 namespace {
@@ -26,10 +28,27 @@ std::optional<DecodedPicture> DecodeWhole(PictureKind kind, Bytes bytes,
     case PictureKind::kPcx1:
       return DecodePcx(bytes, limits);
     case PictureKind::kJpeg:
+    case PictureKind::kPng:
+    case PictureKind::kWebp:
     case PictureKind::kNone:
       break;
   }
   return std::nullopt;
+}
+
+// Photographs, screenshots and web pictures are the ones that get huge:
+// their rows go on as the library makes them. Null for the other kinds.
+RowDecoder RowDecoderFor(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::kJpeg:
+      return DecodeJpegRows;
+    case PictureKind::kPng:
+      return DecodePngRows;
+    case PictureKind::kWebp:
+      return DecodeWebpRows;
+    default:
+      return nullptr;
+  }
 }
 
 }  // namespace
@@ -37,9 +56,9 @@ std::optional<DecodedPicture> DecodeWhole(PictureKind kind, Bytes bytes,
 bool DecodePictureRows(Bytes bytes, PictureRowSink& sink,
                        const DecodeLimits& limits) {
   const PictureKind kind = RecognisePicture(bytes);
-  // Photographs are the pictures that get huge: their rows go on as the
-  // library makes them, so the whole picture is never held.
-  if (kind == PictureKind::kJpeg) return DecodeJpegRows(bytes, limits, sink);
+  if (const RowDecoder decode_rows = RowDecoderFor(kind)) {
+    return decode_rows(bytes, limits, sink);
+  }
   const std::optional<DecodedPicture> picture =
       DecodeWhole(kind, bytes, limits);
   return picture && SendRows(*picture, sink);
@@ -48,7 +67,11 @@ bool DecodePictureRows(Bytes bytes, PictureRowSink& sink,
 std::optional<DecodedPicture> DecodePicture(Bytes bytes,
                                             const DecodeLimits& limits) {
   const PictureKind kind = RecognisePicture(bytes);
-  if (kind == PictureKind::kJpeg) return DecodeJpeg(bytes, limits);
+  if (const RowDecoder decode_rows = RowDecoderFor(kind)) {
+    PictureCollector collector(limits);
+    if (!decode_rows(bytes, limits, collector)) return std::nullopt;
+    return collector.Take();
+  }
   return DecodeWhole(kind, bytes, limits);
 }
 

@@ -10,7 +10,7 @@ namespace pelorine {
 // Icon or cursor file: the entry the canvas shows is the first whose width
 // byte is 32 and whose colour-count byte is 16 or more, else the last entry.
 // The picture's alpha holds the AND mask (or, for 32-bit entries, their alpha
-// channel); PNG-compressed entries are decoded with libpng.
+// channel); PNG-compressed entries go through the PNG decoder.
 std::optional<DecodedPicture> DecodeIcon(Bytes bytes,
                                          const DecodeLimits& limits);
 

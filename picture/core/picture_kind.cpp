@@ -1,11 +1,22 @@
 #include "picture_kind.h"
 
+#include <algorithm>
+
 #include "byte_reader.h"
 
 namespace pelorine {
 namespace {
 
 constexpr size_t kSignatureLength = 6;
+constexpr size_t kWebpSignatureLength = 12;
+
+// "RIFF", the size of what follows, "WEBP": read for this kind only, so
+// that no other kind needs more than six bytes.
+bool IsWebp(Bytes bytes) {
+  if (bytes.size() < kWebpSignatureLength) return false;
+  return std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&
+         std::equal(bytes.begin() + 8, bytes.begin() + 12, "WEBP");
+}
 
 // Icon and cursor files share a directory header: a reserved zero word, the
 // resource type, and a count of the images that follow.
@@ -34,6 +45,11 @@ PictureKind RecognisePicture(Bytes bytes) {
   if (b[0] == 0x0A && b[1] == 0x03 && b[2] == 0x01 && b[3] == 0x01) {
     return PictureKind::kPcx1;
   }
+  if (b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G' &&
+      b[4] == 0x0D && b[5] == 0x0A) {
+    return PictureKind::kPng;
+  }
+  if (IsWebp(bytes)) return PictureKind::kWebp;
   return PictureKind::kNone;
 }
 

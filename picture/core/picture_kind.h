@@ -13,10 +13,13 @@ enum class PictureKind {
   kGif,
   kPcx8,
   kPcx1,
+  kPng,
+  kWebp,
 };
 
-// Recognises a picture by its first six bytes, testing the kinds in a fixed
-// order; the first match wins. Fewer than six bytes is no picture.
+// Recognises a picture by its first six bytes (twelve for WebP), testing the
+// kinds in a fixed order; the first match wins. Fewer than six bytes is no
+// picture.
 PictureKind RecognisePicture(Bytes bytes);
 
 }  // namespace pelorine

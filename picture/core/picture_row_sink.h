@@ -48,6 +48,11 @@ class PictureRowSink {
   virtual void TakeRow(const uint8_t* rgb, const uint8_t* alpha) = 0;
 };
 
+// A decoder that hands its rows to a sink as it makes them; false when the
+// bytes do not decode.
+using RowDecoder = bool (*)(Bytes bytes, const DecodeLimits& limits,
+                            PictureRowSink& sink);
+
 // Delivers a whole decoded picture to `sink`; false when the sink refuses it.
 bool SendRows(const DecodedPicture& picture, PictureRowSink& sink);
 

@@ -1,137 +1,176 @@
 #include "png_decoder.h"
 
-#include <png.h>
+#include <spng.h>
 
-#include <csetjmp>
-#include <cstring>
+#include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
 namespace pelorine {
 namespace {
 
-constexpr size_t kSignatureSize = 8;
-constexpr int kRgbaChannels = 4;
+constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// Where libpng's read callback takes its bytes from.
-struct PngSource {
-  const uint8_t* data;
-  size_t size;
-  size_t position;
+// libspng keeps the ancillary chunks it meets (text, profiles, unknown ones)
+// and inflates the compressed ones, whether they are asked for or not. These
+// caps bound that memory, so a text chunk that inflates to gigabytes, or a
+// file of a great many chunks, is refused instead of held.
+constexpr size_t kLargestChunk = size_t{16} << 20;
+constexpr size_t kChunkMemory = size_t{64} << 20;
+
+// Adam7: the first column of each pass and the distance between its pixels.
+constexpr size_t kPassFirstColumn[] = {0, 4, 0, 2, 0, 1, 0};
+constexpr size_t kPassColumnStep[] = {8, 8, 4, 4, 2, 2, 1};
+constexpr int kLastPass = 6;
+
+struct ContextFree {
+  void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
 
-void ReadFromSource(png_structp png, png_bytep out, size_t length) {
-  auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (length > source->size - source->position) png_error(png, "cut short");
-  std::memcpy(out, source->data + source->position, length);
-  source->position += length;
-}
+// A decode under way: the header has been read and the library is set up to
+// hand out rows of 8-bit RGB, or RGBA when the file can be transparent.
+struct PngDecode {
+  Context context;
+  spng_ihdr header{};
+  bool with_alpha = false;
 
-// Returns to the setjmp of the reading step that failed, without libpng's
-// default message on stderr.
-[[noreturn]] void StopReading(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
-
-void IgnoreWarning(png_structp, png_const_charp) {}
-
-// Owns libpng's read structures. It lives in DecodePng, below the frames
-// that libpng's longjmp unwinds, so its destructor always runs.
-class PngReadStructs {
- public:
-  PngReadStructs()
-      : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, StopReading,
-                                    IgnoreWarning)),
-        info_(png_ ? png_create_info_struct(png_) : nullptr) {}
-  ~PngReadStructs() {
-    if (png_) png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+  size_t channels() const { return with_alpha ? 4 : 3; }
+  bool interlaced() const {
+    return header.interlace_method == SPNG_INTERLACE_ADAM7;
   }
-  PngReadStructs(const PngReadStructs&) = delete;
-  PngReadStructs& operator=(const PngReadStructs&) = delete;
-
-  bool ok() const { return png_ && info_; }
-  png_structp png() const { return png_; }
-  png_infop info() const { return info_; }
-
- private:
-  png_structp png_;
-  png_infop info_;
 };
 
-// Reads the header and asks libpng for 8-bit RGBA rows. libpng longjmps
-// out of here on errors, so nothing in this function has a destructor.
-bool ReadHeaderAsRgba(png_structp png, png_infop info, uint32_t max_side,
-                      png_uint_32* width, png_uint_32* height) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_user_limits(png, max_side, max_side);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_bit_depth(png, info) != 8 ||
-      png_get_channels(png, info) != kRgbaChannels) {
+bool CanBeTransparent(spng_ctx* context, const spng_ihdr& header) {
+  if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+      header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) {
+    return true;
+  }
+  spng_trns transparency{};
+  return spng_get_trns(context, &transparency) == 0;
+}
+
+std::optional<PngDecode> StartDecode(Bytes bytes, const DecodeLimits& limits) {
+  PngDecode decode{Context(spng_ctx_new(0))};
+  spng_ctx* context = decode.context.get();
+  if (context == nullptr ||
+      spng_set_png_buffer(context, bytes.data(), bytes.size()) != 0 ||
+      spng_set_image_limits(context, limits.max_side, limits.max_side) != 0 ||
+      spng_set_chunk_limits(context, kLargestChunk, kChunkMemory) != 0 ||
+      spng_get_ihdr(context, &decode.header) != 0 ||
+      !FitsLimits(decode.header.width, decode.header.height, limits)) {
+    return std::nullopt;
+  }
+  decode.with_alpha = CanBeTransparent(context, decode.header);
+  const int format = decode.with_alpha ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
+  if (spng_decode_image(context, nullptr, 0, format,
+                        SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
+    return std::nullopt;
+  }
+  return decode;
+}
+
+// Decodes every row the file holds, in file order (for an interlaced file,
+// the seven passes one after the other), into `row`, calling `take` with
+// the row's place after each; true once the last row has come.
+template <typename TakeRow>
+bool DecodeEachRow(spng_ctx* context, std::vector<uint8_t>& row, TakeRow take) {
+  for (;;) {
+    spng_row_info place{};
+    if (spng_get_row_info(context, &place) != 0) return false;
+    const int status = spng_decode_row(context, row.data(), row.size());
+    if (status != 0 && status != SPNG_EOI) return false;
+    take(place);
+    if (status == SPNG_EOI) return true;
+  }
+}
+
+// Copies the pixels at columns first, first + step, ... of a decoded row
+// (RGB or RGBA) to the same columns of `rgb` and, for RGBA, `alpha`.
+void CopyColumns(const std::vector<uint8_t>& row, bool with_alpha, size_t first,
+                 size_t step, uint8_t* rgb, uint8_t* alpha) {
+  const size_t channels = with_alpha ? 4 : 3;
+  const size_t width = row.size() / channels;
+  for (size_t x = first; x < width; x += step) {
+    const uint8_t* pixel = row.data() + x * channels;
+    std::copy_n(pixel, 3, rgb + x * 3);
+    if (with_alpha) alpha[x] = pixel[3];
+  }
+}
+
+// Rows arrive top first: each goes on to the sink as soon as it is decoded.
+bool StreamRows(PngDecode& decode, PictureRowSink& sink,
+                std::vector<uint8_t>& row) {
+  const size_t width = decode.header.width;
+  std::vector<uint8_t> rgb(width * 3);
+  std::vector<uint8_t> alpha(decode.with_alpha ? width : 0);
+  uint8_t* alpha_row = decode.with_alpha ? alpha.data() : nullptr;
+  return DecodeEachRow(decode.context.get(), row, [&](const spng_row_info&) {
+    CopyColumns(row, decode.with_alpha, 0, 1, rgb.data(), alpha_row);
+    sink.TakeRow(rgb.data(), alpha_row);
+  });
+}
+
+// The passes of an interlaced file each cover the whole height, so no row
+// is complete before the last pass: the picture is gathered, then sent.
+bool GatherInterlacedRows(PngDecode& decode, const DecodeLimits& limits,
+                          PictureRowSink& sink, std::vector<uint8_t>& row) {
+  auto picture = AllocatePicture(decode.header.width, decode.header.height,
+                                 decode.with_alpha, limits);
+  if (!picture) return false;
+  const size_t width = decode.header.width;
+  const bool complete =
+      DecodeEachRow(decode.context.get(), row, [&](const spng_row_info& place) {
+        const int pass = std::clamp(place.pass, 0, kLastPass);
+        uint8_t* alpha = decode.with_alpha
+                             ? picture->alpha.data() + width * place.row_num
+                             : nullptr;
+        CopyColumns(row, decode.with_alpha, kPassFirstColumn[pass],
+                    kPassColumnStep[pass],
+                    picture->image.row(static_cast<int>(place.row_num)), alpha);
+      });
+  return complete && SendRows(*picture, sink);
+}
+
+bool DecodeRows(Bytes bytes, const DecodeLimits& limits, PictureRowSink& sink) {
+  auto decode = StartDecode(bytes, limits);
+  if (!decode) return false;
+  if (!decode->interlaced() &&
+      !sink.Start(static_cast<int>(decode->header.width),
+                  static_cast<int>(decode->header.height),
+                  decode->with_alpha)) {
     return false;
   }
-  *width = png_get_image_width(png, info);
-  *height = png_get_image_height(png, info);
-  return true;
-}
-
-// Same constraint as ReadHeaderAsRgba: no object with a destructor here.
-bool ReadRows(png_structp png, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_image(png, rows);
-  return true;
+  // FitsLimits has bounded the width, so the row size cannot overflow.
+  std::vector<uint8_t> row(size_t{decode->header.width} * decode->channels());
+  return decode->interlaced() ? GatherInterlacedRows(*decode, limits, sink, row)
+                              : StreamRows(*decode, sink, row);
 }
 
 }  // namespace
 
 bool HasPngSignature(Bytes bytes) {
-  return bytes.size() >= kSignatureSize &&
-         png_sig_cmp(bytes.data(), 0, kSignatureSize) == 0;
+  return bytes.size() >= sizeof kSignature &&
+         std::equal(std::begin(kSignature), std::end(kSignature),
+                    bytes.begin());
+}
+
+bool DecodePngRows(Bytes bytes, const DecodeLimits& limits,
+                   PictureRowSink& sink) {
+  if (!HasPngSignature(bytes)) return false;
+  try {
+    return DecodeRows(bytes, limits, sink);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 std::optional<DecodedPicture> DecodePng(Bytes bytes,
                                         const DecodeLimits& limits) {
-  if (!HasPngSignature(bytes)) return std::nullopt;
-  PngReadStructs structs;
-  if (!structs.ok()) return std::nullopt;
-  PngSource source{bytes.data(), bytes.size(), 0};
-  png_set_read_fn(structs.png(), &source, ReadFromSource);
-
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  if (!ReadHeaderAsRgba(structs.png(), structs.info(), limits.max_side, &width,
-                        &height)) {
-    return std::nullopt;
-  }
-  auto picture = AllocatePicture(width, height, true, limits);
-  if (!picture) return std::nullopt;
-  // AllocatePicture has bounded width x height, so these sizes fit.
-  const size_t row_bytes = static_cast<size_t>(width) * kRgbaChannels;
-  if (png_get_rowbytes(structs.png(), structs.info()) != row_bytes) {
-    return std::nullopt;
-  }
-  std::vector<uint8_t> rgba;
-  std::vector<png_bytep> rows;
-  try {
-    rgba.resize(row_bytes * height);
-    rows.resize(height);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  for (size_t y = 0; y < height; ++y) rows[y] = rgba.data() + y * row_bytes;
-  if (!ReadRows(structs.png(), rows.data())) return std::nullopt;
-
-  const size_t pixel_count = static_cast<size_t>(width) * height;
-  for (size_t i = 0; i < pixel_count; ++i) {
-    std::memcpy(&picture->image.pixels[i * 3], &rgba[i * kRgbaChannels], 3);
-    picture->alpha[i] = rgba[i * kRgbaChannels + 3];
-  }
-  return picture;
+  PictureCollector collector(limits);
+  if (!DecodePngRows(bytes, limits, collector)) return std::nullopt;
+  return collector.Take();
 }
 
 }  // namespace pelorine

@@ -11,56 +11,25 @@
 #include "dib_builder.h"
 #include "gif_builder.h"
 #include "gif_decoder.h"
+#include "icon_builder.h"
 #include "icon_decoder.h"
 #include "jpeg_builder.h"
 #include "jpeg_decoder.h"
-#include "little_endian_writer.h"
+#include "pcx_builder.h"
 #include "pcx_decoder.h"
+#include "png_builder.h"
+#include "png_decoder.h"
+#include "webp_builder.h"
+#include "webp_decoder.h"
 
 namespace pelorine {
 namespace {
 
-using test::AppendLe;
-using test::PutLe;
-
-// A two-colour PCX file of one row; `bits` is 1 or 8.
-std::vector<uint8_t> PcxRow(uint8_t version, uint8_t bits, uint16_t width,
-                            std::vector<uint8_t> row) {
-  std::vector<uint8_t> file = {0x0A, version, 1, bits};
-  file.resize(128, 0);
-  PutLe(file, 8, width - 1, 2);  // xmax; xmin, ymin and ymax stay 0
-  file[65] = 1;                  // planes
-  PutLe(file, 66, row.size(), 2);
-  file.insert(file.end(), row.begin(), row.end());
-  if (bits == 8) {
-    file.push_back(0x0C);
-    std::vector<uint8_t> palette(768, 0);
-    palette[3] = 255;  // index 1 red
-    palette[7] = 255;  // index 2 green
-    file.insert(file.end(), palette.begin(), palette.end());
-  }
-  return file;
-}
-
-// An icon or cursor file of one 24-bit entry, `width` x 1.
-std::vector<uint8_t> IconFile(uint16_t type, int width) {
-  const std::vector<uint8_t> entry =
-      test::BuildIconDib({.width = width,
-                          .height = 1,
-                          .bits = 24,
-                          .pixels = std::vector<uint32_t>(width, 0x336699),
-                          .transparent = std::vector<uint32_t>(width, 0)});
-  std::vector<uint8_t> file;
-  AppendLe(file, 0, 2);
-  AppendLe(file, type, 2);
-  AppendLe(file, 1, 2);
-  file.insert(file.end(), {static_cast<uint8_t>(width), 1, 0, 0});
-  AppendLe(file, type == 1 ? 1 : 0, 2);   // planes, or hotspot x
-  AppendLe(file, type == 1 ? 24 : 0, 2);  // bits, or hotspot y
-  AppendLe(file, entry.size(), 4);
-  AppendLe(file, 22, 4);
-  file.insert(file.end(), entry.begin(), entry.end());
-  return file;
+std::optional<DecodedPicture> CollectWebp(Bytes bytes,
+                                          const DecodeLimits& limits) {
+  PictureCollector collector(limits);
+  if (!DecodeWebpRows(bytes, limits, collector)) return std::nullopt;
+  return collector.Take();
 }
 
 using Decoder =
@@ -82,8 +51,14 @@ TEST(DecodePictureTest, HandsEachKindToItsDecoder) {
        test::EncodeJpeg({.width = 2, .height = 1},
                         std::vector<uint8_t>(2 * 3, 200)),
        DecodeJpeg},
-      {"icon", IconFile(1, 3), DecodeIcon},
-      {"cursor", IconFile(2, 4), DecodeIcon},
+      {"icon",
+       test::BuildIconFile(
+           test::kIcon, {{.width_byte = 3, .data = test::OpaqueIconEntry(3)}}),
+       DecodeIcon},
+      {"cursor",
+       test::BuildIconFile(test::kCursor, {{.width_byte = 4,
+                                            .data = test::OpaqueIconEntry(4)}}),
+       DecodeIcon},
       {"GIF",
        test::EncodeGif(
            {.screen_width = 5,
@@ -91,8 +66,29 @@ TEST(DecodePictureTest, HandsEachKindToItsDecoder) {
             .global_map = {{1, 2, 3}, {4, 5, 6}},
             .frames = {{.width = 5, .height = 1, .indices = {0, 1, 0, 1, 0}}}}),
        DecodeGif},
-      {"PCX, 8 bits", PcxRow(5, 8, 6, {1, 2, 1, 2, 1, 2}), DecodePcx},
-      {"PCX, 1 bit", PcxRow(3, 1, 7, {0xA8, 0x00}), DecodePcx},
+      {"PCX, 8 bits",
+       test::BuildPcx({.xmax = 5,
+                       .bytes_per_line = 6,
+                       .scanlines = {1, 2, 1, 2, 1, 2},
+                       .trailing_palette = std::vector<uint8_t>(768, 9)}),
+       DecodePcx},
+      {"PCX, 1 bit",
+       test::BuildPcx({.version = 3,
+                       .bits = 1,
+                       .xmax = 6,
+                       .bytes_per_line = 2,
+                       .scanlines = {0xA8, 0x00}}),
+       DecodePcx},
+      {"PNG",
+       test::EncodePng({.width = 8,
+                        .height = 1,
+                        .colour_type = test::kPngGreyAlpha,
+                        .samples = std::vector<uint16_t>(16, 100)}),
+       DecodePng},
+      {"WebP",
+       test::EncodeWebp(9, 1, std::vector<uint8_t>(9 * 4, 100),
+                        /*with_alpha=*/true, /*lossless=*/true),
+       CollectWebp},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.name);

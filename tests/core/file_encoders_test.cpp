@@ -2,7 +2,6 @@
 // decoders.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "decode_picture.h"
@@ -88,10 +87,8 @@ TEST(EncodePngFileTest, DecodesBackToTheSamePixels) {
   const auto decoded = DecodePng(file, DecodeLimits{});
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(decoded->image, image);
-  // The decoder reports a full alpha plane; nothing in the file may be
-  // transparent.
-  EXPECT_TRUE(std::all_of(decoded->alpha.begin(), decoded->alpha.end(),
-                          [](uint8_t alpha) { return alpha == 255; }));
+  // Nothing in the file may be transparent.
+  EXPECT_TRUE(decoded->opaque());
 }
 
 TEST(EncodePngFileTest, AnEmptyImageGivesNoBytes) {

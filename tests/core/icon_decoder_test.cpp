@@ -1,74 +1,35 @@
 #include "icon_decoder.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "dib_builder.h"
+#include "icon_builder.h"
 #include "little_endian_writer.h"
 #include "pixel_values.h"
+#include "png_builder.h"
 
 namespace pelorine {
 namespace {
 
-using test::AppendLe;
 using test::BuildIconDib;
+using test::BuildIconFile;
 using test::ColoursOf;
 using test::IconDibFields;
+using test::IconEntry;
+using test::kCursor;
+using test::kIcon;
+using test::OpaqueIconEntry;
 using test::PutLe;
 using test::RgbOf;
-
-constexpr uint16_t kIcon = 1;
-constexpr uint16_t kCursor = 2;
-
-struct IconEntry {
-  uint8_t width_byte = 0;
-  uint8_t height_byte = 0;
-  uint8_t colour_count = 0;
-  std::vector<uint8_t> data = {};
-  // Planes and bit count in icons, the hotspot in cursors.
-  uint16_t field4 = 1;
-  uint16_t field6 = 32;
-};
 
 // Offsets inside a file of one entry, as BuildIconFile lays it out.
 constexpr size_t kFirstEntrySize = 6 + 8;
 constexpr size_t kFirstEntryOffset = 6 + 12;
 constexpr size_t kFirstEntryData = 6 + 16;
-
-std::vector<uint8_t> BuildIconFile(uint16_t type,
-                                   const std::vector<IconEntry>& entries) {
-  std::vector<uint8_t> out;
-  AppendLe(out, 0, 2);
-  AppendLe(out, type, 2);
-  AppendLe(out, entries.size(), 2);
-  size_t offset = 6 + 16 * entries.size();
-  for (const IconEntry& entry : entries) {
-    out.insert(out.end(),
-               {entry.width_byte, entry.height_byte, entry.colour_count, 0});
-    AppendLe(out, entry.field4, 2);
-    AppendLe(out, entry.field6, 2);
-    AppendLe(out, entry.data.size(), 4);
-    AppendLe(out, offset, 4);
-    offset += entry.data.size();
-  }
-  for (const IconEntry& entry : entries) {
-    out.insert(out.end(), entry.data.begin(), entry.data.end());
-  }
-  return out;
-}
-
-// An opaque 24-bit entry `width` pixels wide, to tell entries apart.
-std::vector<uint8_t> EntryOfWidth(int width) {
-  return BuildIconDib({.width = width,
-                       .height = 1,
-                       .bits = 24,
-                       .pixels = std::vector<uint32_t>(width, 0x336699),
-                       .transparent = std::vector<uint32_t>(width, 0)});
-}
 
 struct SelectionCase {
   const char* name;
@@ -98,7 +59,7 @@ TEST(IconDecoderTest, ShowsTheFirst32WideEntryWith16ColoursElseTheLast) {
         entries.push_back({.width_byte = width,
                            .height_byte = width,
                            .colour_count = colours,
-                           .data = EntryOfWidth(entries.size() + 1),
+                           .data = OpaqueIconEntry(entries.size() + 1),
                            .field4 = 0xFFFF,
                            .field6 = 0xFFFF});
       }
@@ -111,11 +72,11 @@ TEST(IconDecoderTest, ShowsTheFirst32WideEntryWith16ColoursElseTheLast) {
 
 TEST(IconDecoderTest, DoesNotFallBackWhenTheShownEntryFails) {
   const auto bytes =
-      BuildIconFile(kIcon, {{.width_byte = 16, .data = EntryOfWidth(1)},
+      BuildIconFile(kIcon, {{.width_byte = 16, .data = OpaqueIconEntry(1)},
                             {.width_byte = 32,
                              .colour_count = 16,
                              .data = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-                            {.width_byte = 48, .data = EntryOfWidth(3)}});
+                            {.width_byte = 48, .data = OpaqueIconEntry(3)}});
   EXPECT_FALSE(DecodeIcon(bytes, {}).has_value());
 
   const auto all = DecodeAllIconEntries(bytes, {});
@@ -125,9 +86,9 @@ TEST(IconDecoderTest, DoesNotFallBackWhenTheShownEntryFails) {
 }
 
 TEST(IconDecoderTest, AllEntriesTogetherStayWithinThePixelLimit) {
-  const auto bytes = BuildIconFile(kIcon, {{.data = EntryOfWidth(3)},
-                                           {.data = EntryOfWidth(3)},
-                                           {.data = EntryOfWidth(3)}});
+  const auto bytes = BuildIconFile(kIcon, {{.data = OpaqueIconEntry(3)},
+                                           {.data = OpaqueIconEntry(3)},
+                                           {.data = OpaqueIconEntry(3)}});
   EXPECT_EQ(DecodeAllIconEntries(bytes, {}).size(), 3u);
   EXPECT_EQ(DecodeAllIconEntries(bytes, {.max_pixels = 7}).size(), 2u);
 }
@@ -212,26 +173,18 @@ TEST(IconDecoderTest, DecodesBitmapEntriesWithTheirMaskOrAlpha) {
   }
 }
 
-// Writes a PNG with libpng's own encoder; `colour_map` only for palette
-// formats.
-std::vector<uint8_t> WritePng(uint32_t format, uint32_t width, uint32_t height,
-                              const void* pixels,
-                              const std::vector<uint8_t>& colour_map = {}) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = format;
-  image.colormap_entries = colour_map.size() / 4;
-  const void* map = colour_map.empty() ? nullptr : colour_map.data();
-  png_alloc_size_t size = 0;
-  EXPECT_TRUE(
-      png_image_write_to_memory(&image, nullptr, &size, 0, pixels, 0, map));
-  std::vector<uint8_t> png(size);
-  EXPECT_TRUE(
-      png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0, map));
-  png.resize(size);
-  return png;
+// A 2 x 1 PNG entry.
+std::vector<uint8_t> Png2x1(uint8_t colour_type, uint8_t depth,
+                            std::vector<uint16_t> samples,
+                            std::vector<uint8_t> palette = {},
+                            std::vector<uint8_t> transparency = {}) {
+  return test::EncodePng({.width = 2,
+                          .height = 1,
+                          .bit_depth = depth,
+                          .colour_type = colour_type,
+                          .samples = std::move(samples),
+                          .palette = std::move(palette),
+                          .transparency = std::move(transparency)});
 }
 
 struct PngEntryCase {
@@ -242,38 +195,29 @@ struct PngEntryCase {
 };
 
 std::vector<PngEntryCase> PngEntryCases() {
-  const uint8_t rgba[] = {10, 20, 30, 255, 40, 50, 60, 0};
-  const uint8_t rgb[] = {10, 20, 30, 40, 50, 60};
-  const uint8_t grey[] = {0, 200};
-  const uint8_t grey_alpha[] = {200, 128, 50, 0};
-  const uint8_t indexes[] = {1, 0};
-  const uint16_t sixteen_bit[] = {0, 65535, 0, 65535, 65535, 65535};
   return {
       {"RGBA",
-       WritePng(PNG_FORMAT_RGBA, 2, 1, rgba),
+       Png2x1(test::kPngRgba, 8, {10, 20, 30, 255, 40, 50, 60, 0}),
        {0x0A141E, 0x28323C},
        {255, 0}},
       {"RGB is opaque",
-       WritePng(PNG_FORMAT_RGB, 2, 1, rgb),
+       Png2x1(test::kPngRgb, 8, {10, 20, 30, 40, 50, 60}),
        {0x0A141E, 0x28323C},
-       {255, 255}},
-      {"grey",
-       WritePng(PNG_FORMAT_GRAY, 2, 1, grey),
-       {0x000000, 0xC8C8C8},
-       {255, 255}},
+       {}},
+      {"grey", Png2x1(test::kPngGrey, 8, {0, 200}), {0x000000, 0xC8C8C8}, {}},
       {"grey with alpha",
-       WritePng(PNG_FORMAT_GA, 2, 1, grey_alpha),
+       Png2x1(test::kPngGreyAlpha, 8, {200, 128, 50, 0}),
        {0xC8C8C8, 0x323232},
        {128, 0}},
       {"palette with transparency",
-       WritePng(PNG_FORMAT_RGBA_COLORMAP, 2, 1, indexes,
-                {10, 20, 30, 255, 40, 50, 60, 64}),
+       Png2x1(test::kPngPalette, 8, {1, 0}, {10, 20, 30, 40, 50, 60},
+              {255, 64}),
        {0x28323C, 0x0A141E},
        {64, 255}},
       {"16 bits per channel",
-       WritePng(PNG_FORMAT_LINEAR_RGB, 2, 1, sixteen_bit),
+       Png2x1(test::kPngRgb, 16, {0, 65535, 0, 65535, 65535, 65535}),
        {0x00FF00, 0xFFFFFF},
-       {255, 255}},
+       {}},
   };
 }
 
@@ -394,8 +338,11 @@ TEST(IconDecoderTest, RefusesA32BitEntryWithoutAlphaOrMask) {
 }
 
 TEST(IconDecoderTest, RefusesDamagedPngEntries) {
-  const uint8_t rgba[4 * 4 * 4] = {};
-  const auto png = WritePng(PNG_FORMAT_RGBA, 4, 4, rgba);
+  const auto png =
+      test::EncodePng({.width = 4,
+                       .height = 4,
+                       .colour_type = test::kPngRgba,
+                       .samples = std::vector<uint16_t>(4 * 4 * 4, 0)});
   auto bad_checksum = png;
   bad_checksum[29] ^= 0x01;  // the first byte of IHDR's CRC
   const std::vector<std::pair<const char*, std::vector<uint8_t>>> damaged = {

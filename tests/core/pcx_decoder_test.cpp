@@ -8,31 +8,16 @@
 #include <vector>
 
 #include "little_endian_writer.h"
+#include "pcx_builder.h"
 #include "pixel_values.h"
 
 namespace pelorine {
 namespace {
 
-using test::AppendLe;
+using test::BuildPcx;
 using test::ColoursOf;
+using test::PcxFields;
 using test::PutLe;
-
-struct PcxFields {
-  uint8_t version = 5;
-  uint8_t bits = 8;
-  uint8_t planes = 1;
-  uint16_t xmin = 0;
-  uint16_t ymin = 0;
-  uint16_t xmax = 0;
-  uint16_t ymax = 0;
-  uint16_t bytes_per_line = 0;
-  std::vector<uint8_t> header_palette = {};  // up to 16 x R, G, B
-  // Decoded data, each scanline `planes` lines of `bytes_per_line` bytes;
-  // run-length encoded as one stream unless `encoded` is given.
-  std::vector<uint8_t> scanlines = {};
-  std::vector<uint8_t> encoded = {};
-  std::vector<uint8_t> trailing_palette = {};  // 256 x R, G, B when given
-};
 
 // Header offsets.
 constexpr size_t kVersion = 1;
@@ -45,46 +30,6 @@ constexpr size_t kYmax = 10;
 constexpr size_t kPlanes = 65;
 constexpr size_t kBytesPerLine = 66;
 constexpr size_t kTrailingPaletteSize = 769;
-
-std::vector<uint8_t> RunLengthEncode(const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> out;
-  for (size_t i = 0; i < data.size();) {
-    size_t run = 1;
-    while (i + run < data.size() && run < 63 && data[i + run] == data[i]) {
-      ++run;
-    }
-    if (run > 1 || data[i] >= 0xC0) out.push_back(0xC0 | run);
-    out.push_back(data[i]);
-    i += run;
-  }
-  return out;
-}
-
-std::vector<uint8_t> BuildPcx(const PcxFields& fields) {
-  std::vector<uint8_t> out = {0x0A, fields.version, 1, fields.bits};
-  for (uint16_t value : {fields.xmin, fields.ymin, fields.xmax, fields.ymax}) {
-    AppendLe(out, value, 2);
-  }
-  AppendLe(out, 72, 2);
-  AppendLe(out, 72, 2);
-  out.insert(out.end(), fields.header_palette.begin(),
-             fields.header_palette.end());
-  out.resize(kPlanes, 0);
-  out.push_back(fields.planes);
-  AppendLe(out, fields.bytes_per_line, 2);
-  AppendLe(out, 1, 2);  // palette information: colour
-  out.resize(128, 0);
-  const auto encoded = fields.encoded.empty()
-                           ? RunLengthEncode(fields.scanlines)
-                           : fields.encoded;
-  out.insert(out.end(), encoded.begin(), encoded.end());
-  if (!fields.trailing_palette.empty()) {
-    out.push_back(0x0C);
-    out.insert(out.end(), fields.trailing_palette.begin(),
-               fields.trailing_palette.end());
-  }
-  return out;
-}
 
 // A trailing 256-colour palette, black but for the given entries.
 std::vector<uint8_t> Palette256(

@@ -9,7 +9,7 @@
 namespace pelorine {
 namespace {
 
-TEST(PictureKindTest, RecognisesTheFirstSixBytesInOrder) {
+TEST(PictureKindTest, RecognisesTheFirstBytesInOrder) {
   const struct {
     std::string name;
     std::vector<uint8_t> bytes;
@@ -51,6 +51,25 @@ TEST(PictureKindTest, RecognisesTheFirstSixBytesInOrder) {
       {"PCX version 2, 1 bit", {0x0A, 2, 1, 1, 0, 0}, PictureKind::kNone},
       {"PCX version 5, 1 bit", {0x0A, 5, 1, 1, 0, 0}, PictureKind::kNone},
       {"PCX version 3, 4 bits", {0x0A, 3, 1, 4, 0, 0}, PictureKind::kNone},
+      {"PNG", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, PictureKind::kPng},
+      {"PNG, six bytes are enough",
+       {0x89, 'P', 'N', 'G', 0x0D, 0x0A},
+       PictureKind::kPng},
+      {"PNG without the high bit",
+       {0x09, 'P', 'N', 'G', 0x0D, 0x0A},
+       PictureKind::kNone},
+      {"PNG with a Unix line end",
+       {0x89, 'P', 'N', 'G', 0x0A, 0x1A},
+       PictureKind::kNone},
+      {"WebP",
+       {'R', 'I', 'F', 'F', 9, 9, 9, 9, 'W', 'E', 'B', 'P'},
+       PictureKind::kWebp},
+      {"WebP cut to 11 bytes",
+       {'R', 'I', 'F', 'F', 9, 9, 9, 9, 'W', 'E', 'B'},
+       PictureKind::kNone},
+      {"a RIFF file of another kind",
+       {'R', 'I', 'F', 'F', 9, 9, 9, 9, 'W', 'A', 'V', 'E'},
+       PictureKind::kNone},
       {"plain text", {'h', 'e', 'l', 'l', 'o', '\n'}, PictureKind::kNone},
       {"empty", {}, PictureKind::kNone},
       {"one byte", {'B'}, PictureKind::kNone},
