@@ -22,7 +22,6 @@ class CreditBanner : public QObject {
   CreditBanner(QLabel& label, const QString& timer_name, QObject* parent);
 
   void ToggleBanner();
-  const QTimer& timer() const { return timer_; }
 
  private:
   QLabel& label_;

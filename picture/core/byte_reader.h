@@ -14,7 +14,6 @@ class ByteReader {
  public:
   explicit ByteReader(Bytes bytes) : bytes_(bytes) {}
 
-  size_t size() const { return bytes_.size(); }
   bool contains(size_t offset, size_t length) const {
     return offset <= bytes_.size() && length <= bytes_.size() - offset;
   }
