@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "credit_banner.h"
 #include "icon_decoder.h"
@@ -49,6 +50,17 @@ QIcon MakeWindowIcon(const QByteArray& icon_file) {
 }
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Where the window keeps the label of each role.
+constexpr std::pair<ControlRole, PlainLabel * MainWindowControls::*>
+    kLabelRoles[] = {
+        {ControlRole::kSelectPictureLabel, &MainWindowControls::select_picture},
+        {ControlRole::kCutTilesLabel, &MainWindowControls::cut_tiles},
+        {ControlRole::kSaveTilesLabel, &MainWindowControls::save_tiles},
+        {ControlRole::kChooseSaveLocationLabel,
+         &MainWindowControls::choose_save_location},
+        {ControlRole::kBannerLabel, &MainWindowControls::banner},
+};
 
 }  // namespace
 
@@ -130,7 +142,9 @@ QWidget* MainWindow::CreateControl(const ControlDefinition& control,
     case ControlKind::kLabel: {
       auto* label = new PlainLabel(name, Text(control.text), parent);
       SetTextColour(*label, QColor::fromRgb(control.text_colour));
-      KeepLabel(control.role, label);
+      for (const auto& [role, kept] : kLabelRoles) {
+        if (role == control.role) controls_.*kept = label;
+      }
       return label;
     }
     case ControlKind::kTimer:
@@ -154,28 +168,6 @@ QWidget* MainWindow::CreateControl(const ControlDefinition& control,
       return controls_.source = new SourceCanvas(name, parent);
   }
   return nullptr;
-}
-
-void MainWindow::KeepLabel(ControlRole role, PlainLabel* label) {
-  switch (role) {
-    case ControlRole::kSelectPictureLabel:
-      controls_.select_picture = label;
-      break;
-    case ControlRole::kCutTilesLabel:
-      controls_.cut_tiles = label;
-      break;
-    case ControlRole::kSaveTilesLabel:
-      controls_.save_tiles = label;
-      break;
-    case ControlRole::kChooseSaveLocationLabel:
-      controls_.choose_save_location = label;
-      break;
-    case ControlRole::kBannerLabel:
-      controls_.banner = label;
-      break;
-    default:
-      break;
-  }
 }
 
 void MainWindow::BindActions() {

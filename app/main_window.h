@@ -50,7 +50,6 @@ class MainWindow : public QWidget {
   // control that is no widget.
   QWidget* CreateControl(const ControlDefinition& control, QWidget* parent,
                          const DecodedPicture& logo);
-  void KeepLabel(ControlRole role, PlainLabel* label);
   void BindActions();
   void CentreOnPrimaryScreen();
 
