@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "bitmap_encoder.h"
+#include "scratch_folder_test.h"
 
 namespace pelorine {
 namespace {
@@ -28,20 +28,8 @@ TileSet DistinctTiles() {
   return tiles;
 }
 
-class TileFilesTest : public testing::Test {
+class TileFilesTest : public test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "tile_files_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-      chmod(entry.path().c_str(), 0600);
-    }
-    fs::remove_all(folder_);
-  }
-
   std::string Location() const { return folder_.string() + "/"; }
   std::vector<uint8_t> Contents(const std::string& name) const {
     std::ifstream in(folder_ / name, std::ios::binary);
@@ -55,8 +43,6 @@ class TileFilesTest : public testing::Test {
     }
     return names;
   }
-
-  fs::path folder_;
 };
 
 TEST_F(TileFilesTest, WritesTheWindowsBitmapsUnderTheSlotNumbers) {
@@ -121,7 +107,6 @@ TEST_F(TileFilesTest, AFolderThatIsGoneFailsEveryTile) {
     EXPECT_EQ(failures[slot].file_name, std::to_string(slot + 1) + ".jpg");
     EXPECT_EQ(failures[slot].reason(), "No such file or directory");
   }
-  fs::create_directory(folder_);  // for TearDown
 }
 
 }  // namespace

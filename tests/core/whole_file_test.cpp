@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "read_whole_file.h"
+#include "scratch_folder_test.h"
 #include "write_whole_file.h"
 
 namespace pelorine {
@@ -30,23 +31,9 @@ const std::vector<uint8_t> kPicture = [] {
   return bytes;
 }();
 
-// Each test gets a fresh folder of its own and checks what is left in it.
-class WholeFileTest : public testing::Test {
+// Each test checks what is left in its folder.
+class WholeFileTest : public test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "whole_file_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    // Give back write access the tests took away, so all can be removed.
-    for (const fs::directory_entry& entry :
-         fs::recursive_directory_iterator(folder_)) {
-      if (!entry.is_symlink()) chmod(entry.path().c_str(), 0700);
-    }
-    fs::remove_all(folder_);
-  }
-
   std::string PathOf(const std::string& name) const {
     return (folder_ / name).string();
   }
@@ -78,8 +65,6 @@ class WholeFileTest : public testing::Test {
     return names;
   }
   std::vector<std::string> Names() const { return Names(folder_); }
-
-  fs::path folder_;
 };
 
 TEST_F(WholeFileTest, ReadsOnlyNonEmptyRegularFilesBelow2GiB) {
