@@ -7,6 +7,9 @@
 namespace pelorine {
 
 void LoadPictureFile(const QString& path, SourceCanvas& canvas) {
+  // The read here and the decode at the canvas's next paint both hold the GUI
+  // thread; a large picture takes a moment.
+  canvas.ShowBusyUntilPainted();
   canvas.SetBackgroundPicture(
       ReadWholeFile(QFile::encodeName(path).toStdString()));
 }

@@ -1,5 +1,6 @@
 #include "source_canvas.h"
 
+#include <QGuiApplication>
 #include <utility>
 
 #include "screen_resampling.h"
@@ -10,6 +11,8 @@ SourceCanvas::SourceCanvas(const QString& name, QWidget* parent,
                            SourcePicture picture)
     : FramedCanvas(name, parent), picture_(std::move(picture)) {}
 
+SourceCanvas::~SourceCanvas() { EndBusy(); }
+
 void SourceCanvas::SetBackgroundPicture(std::vector<uint8_t> bytes) {
   picture_.SetBytes(std::move(bytes));
   update();
@@ -17,6 +20,23 @@ void SourceCanvas::SetBackgroundPicture(std::vector<uint8_t> bytes) {
 
 void SourceCanvas::SetDisplayMode(DisplayMode mode) {
   if (picture_.SetDisplayMode(mode)) update();
+}
+
+void SourceCanvas::ShowBusyUntilPainted() {
+  if (busy_) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  busy_ = true;
+}
+
+void SourceCanvas::EndBusy() {
+  if (!busy_) return;
+  QGuiApplication::restoreOverrideCursor();
+  busy_ = false;
+}
+
+void SourceCanvas::paintEvent(QPaintEvent* event) {
+  FramedCanvas::paintEvent(event);
+  EndBusy();
 }
 
 const RgbImage& SourceCanvas::ClientImage() {

@@ -14,6 +14,7 @@ class SourceCanvas : public FramedCanvas {
  public:
   SourceCanvas(const QString& name, QWidget* parent,
                SourcePicture picture = SourcePicture());
+  ~SourceCanvas() override;
 
   // Takes the file's bytes (no bytes removes the picture); decoding waits for
   // the next repaint.
@@ -22,10 +23,20 @@ class SourceCanvas : public FramedCanvas {
   void SetDisplayMode(DisplayMode mode);
   DisplayMode display_mode() const { return picture_.display_mode(); }
 
+  // Shows the busy pointer over the whole application until this canvas has
+  // painted: reading and decoding a large picture holds the GUI thread.
+  void ShowBusyUntilPainted();
+
   const RgbImage& ClientImage() override;
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  void EndBusy();
+
   SourcePicture picture_;
+  bool busy_ = false;
 };
 
 }  // namespace pelorine

@@ -1,0 +1,69 @@
+#include <QCursor>
+#include <QGuiApplication>
+
+#include "main_window_fixture.h"
+#include "picture_loading.h"
+#include "test_images.h"
+
+namespace pelorine::test {
+namespace {
+
+bool Busy() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
+bool NoOverrideCursorWithin5s() {
+  return QTest::qWaitFor(
+      [] { return QGuiApplication::overrideCursor() == nullptr; }, 5000);
+}
+
+using BusyCursorTest = MainWindowTest;
+
+TEST_F(BusyCursorTest, ShowsFromTheReadUntilTheNewPictureIsPainted) {
+  const QString path = WritePicture(QStringLiteral("a.jpg"), Pattern(200, 100));
+  for (const QString& file :
+       {path, folder_.filePath(QStringLiteral("missing.jpg"))}) {
+    SCOPED_TRACE(file.toStdString());
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    LoadPictureFile(file, Source());
+    EXPECT_TRUE(Busy());
+    EXPECT_TRUE(NoOverrideCursorWithin5s());
+  }
+  // Loads that follow each other before a paint leave nothing behind.
+  LoadPictureFile(path, Source());
+  LoadPictureFile(path, Source());
+  EXPECT_TRUE(Busy());
+  EXPECT_TRUE(NoOverrideCursorWithin5s());
+}
+
+TEST(BusyCursor, LastsThroughTheDecodeAndEndsWithTheCanvas) {
+  bool busy_while_decoding = false;
+  auto canvas =
+      std::make_unique<SourceCanvas>(QStringLiteral("画板1"), nullptr,
+                                     SourcePicture([&](Bytes, PictureRowSink&) {
+                                       busy_while_decoding = Busy();
+                                       return false;
+                                     }));
+  canvas->resize(412, 204);
+  canvas->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("bytes.jpg"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not empty") > 0);
+  file.close();
+  LoadPictureFile(path, *canvas);
+  EXPECT_TRUE(NoOverrideCursorWithin5s());
+  EXPECT_TRUE(busy_while_decoding);
+
+  // A canvas that goes before it could paint takes its busy pointer along.
+  canvas->hide();
+  LoadPictureFile(path, *canvas);
+  EXPECT_TRUE(Busy());
+  canvas.reset();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+}  // namespace pelorine::test
