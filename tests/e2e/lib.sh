@@ -123,12 +123,22 @@ e2e_begin() {
 # e2e_wait_window PATTERN: prints the id of the first shown window of the
 # last started program whose title matches, waiting for it to appear.
 e2e_wait_window() {
-  local id
-  id=$(timeout "$E2E_WAIT_SECONDS" xdotool search --sync --all --onlyvisible \
-    --pid "$E2E_PID" --name "$1" 2>/dev/null |
-    head -n 1) || true
-  [[ -n $id ]] || e2e_fail "no window titled like '$1' appeared"
-  echo "$id"
+  local tries id
+  for ((tries = 0; tries < E2E_WAIT_SECONDS * 10; ++tries)); do
+    # xdotool gives up at once when a window vanishes while it walks the
+    # tree (as Qt's short-lived start-up windows do), so a failed search
+    # proves nothing until the time is up.
+    id=$(xdotool search --all --onlyvisible --pid "$E2E_PID" --name "$1" \
+      2>/dev/null | head -n 1) || true
+    if [[ -n $id ]]; then
+      echo "$id"
+      return 0
+    fi
+    kill -0 "$E2E_PID" 2>/dev/null ||
+      e2e_fail "the program ended before a window titled like '$1' appeared"
+    sleep 0.1
+  done
+  e2e_fail "no window titled like '$1' appeared"
 }
 
 # e2e_shown_windows: prints the ids of the last started program's shown
