@@ -1,12 +1,14 @@
-// Times the way from a 6000 x 4000 photo on disk to the first scaled paint,
-// against djpeg decoding the same file in the same run, and measures the
-// peak memory of that way in a child process of its own.
+// Times the way from a large photo on disk to the first paint in each display
+// mode, against djpeg and libvips on the same file in the same run, and
+// measures the peak memory of every way in a child process of its own.
+// Photos: 24 Mpx baseline and progressive, 100 Mpx baseline.
 //   picture_pipeline_bench [RUNS]
+// vips (Debian libvips-tools, scripts/install-deps.sh bench) is optional.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstddef>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "bench_timing.h"
-#include "decode_picture.h"
 #include "photo_like_jpeg.h"
 #include "read_whole_file.h"
 #include "source_picture.h"
@@ -26,68 +27,147 @@ using pelorine::MedianMs;
 using pelorine::RenderingSettings;
 using pelorine::SourcePicture;
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
 const RenderingSettings kSettings{
     410, 202, {240, 240, 240}, pelorine::Resampling::kAreaAverage};
 
-// Takes the rows and drops them, so that only the decoding is timed.
-class DroppingSink : public pelorine::PictureRowSink {
- public:
-  bool Start(int, int, bool) override { return true; }
-  void TakeRow(const uint8_t*, const uint8_t*) override {}
-};
+// What the canvas does for the user: read the file, paint in the first mode,
+// then, if asked, switch to the other and paint again.
+enum class Way { kOwnSize, kFit, kOwnSizeThenFit };
 
-// Reading the file, decoding it and the first paint in the scaled mode.
-const pelorine::RgbImage& FirstScaledPaint(SourcePicture& picture,
-                                           const std::string& path) {
-  picture.SetDisplayMode(DisplayMode::kScaledToFit);
+void FirstPaints(SourcePicture& picture, const std::string& path, Way way) {
+  picture.SetDisplayMode(way == Way::kFit ? DisplayMode::kScaledToFit
+                                          : DisplayMode::kOwnSize);
   picture.SetBytes(pelorine::ReadWholeFile(path));
-  return picture.Rendering(kSettings);
+  picture.Rendering(kSettings);
+  if (way == Way::kOwnSizeThenFit) {
+    picture.SetDisplayMode(DisplayMode::kScaledToFit);
+    picture.Rendering(kSettings);
+  }
 }
 
-// The child's peak resident memory for one FirstScaledPaint, in KiB.
-long PeakKiBOfPipeline(const char* self, const std::string& path) {
+struct Run {
+  double ms = 0;
+  long peak_kib = -1;
+};
+
+// Runs a program to its end; its peak resident memory in KiB, or -1 when it
+// fails.
+long PeakKiBOfProgram(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    execl(self, self, "--pipeline-only", path.c_str(), nullptr);
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
   rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || status != 0) return -1;
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return -1;
+  }
   return usage.ru_maxrss;
 }
 
-}  // namespace
+// The median wall-clock time of `runs` runs of a program and the largest
+// peak memory among them.
+Run MedianRun(int runs, const std::vector<std::string>& arguments) {
+  Run result;
+  bool failed = false;
+  result.ms = MedianMs(runs, [&] {
+    const long peak_kib = PeakKiBOfProgram(arguments);
+    failed = failed || peak_kib < 0;
+    result.peak_kib = std::max(result.peak_kib, peak_kib);
+  });
+  return failed ? Run{} : result;
+}
 
-int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--pipeline-only") {
-    SourcePicture picture;
-    return FirstScaledPaint(picture, argv[2]).empty() ? 1 : 0;
+bool HasProgram(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct Photo {
+  const char* name;
+  int width;
+  int height;
+  bool progressive;
+};
+
+void Report(const char* label, const Run& run, double djpeg_ms,
+            const char* goal) {
+  if (run.peak_kib < 0) {
+    std::printf("  %-34s      not run\n", label);
+    return;
   }
-  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "pelorine-bench-6000x4000.jpg")
-          .string();
-  if (!pelorine::WritePhotoLikeJpeg(path, kWidth, kHeight)) return 1;
-  const auto file_size = std::filesystem::file_size(path);
-  const std::vector<uint8_t> bytes = pelorine::ReadWholeFile(path);
+  std::printf("  %-34s %8.1f ms %5.2f x djpeg %7.1f MiB  %s\n", label, run.ms,
+              run.ms / djpeg_ms, run.peak_kib / 1024.0, goal);
+}
 
-  const std::string djpeg = "djpeg -outfile /dev/null '" + path + "'";
-  const double djpeg_ms = MedianMs(runs, [&] {
-    if (std::system(djpeg.c_str()) != 0) std::exit(1);
-  });
-  const double decode_ms = MedianMs(runs, [&] {
-    DroppingSink sink;
-    if (!pelorine::DecodePictureRows(bytes, sink)) std::exit(1);
-  });
-  const double whole_ms = MedianMs(runs, [&] {
-    if (!pelorine::DecodePicture(bytes)) std::exit(1);
-  });
+void Measure(const char* self, const Photo& photo, int runs, bool with_vips) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("pelorine-bench-" + std::string(photo.name) + ".jpg"))
+          .string();
+  if (!pelorine::WritePhotoLikeJpeg(path, photo.width, photo.height,
+                                    photo.progressive)) {
+    std::printf("%s: cannot write %s\n", photo.name, path.c_str());
+    return;
+  }
+  std::printf("%s: %d x %d, %s, %.1f MiB\n", photo.name, photo.width,
+              photo.height, photo.progressive ? "progressive" : "baseline",
+              std::filesystem::file_size(path) / (1024.0 * 1024));
+
+  const Run djpeg = MedianRun(runs, {"djpeg", "-outfile", "/dev/null", path});
+  const Run djpeg_eighth = MedianRun(
+      runs, {"djpeg", "-scale", "1/8", "-outfile", "/dev/null", path});
+  const std::string thumbnail =
+      (std::filesystem::temp_directory_path() / "pelorine-bench-thumbnail.v")
+          .string();
+  const Run vips = with_vips
+                       ? MedianRun(runs, {"vips", "thumbnail", path, thumbnail,
+                                          "410", "--height", "202"})
+                       : Run{};
+  std::filesystem::remove(thumbnail);
+
+  // Ours in this process, and each way once more alone in a child for its
+  // peak memory.
+  Run ways[3];
+  for (const Way way : {Way::kOwnSize, Way::kFit, Way::kOwnSizeThenFit}) {
+    Run& run = ways[static_cast<int>(way)];
+    run.ms = MedianMs(runs, [&] {
+      SourcePicture picture;
+      FirstPaints(picture, path, way);
+    });
+    run.peak_kib = PeakKiBOfProgram(
+        {self, "--child", std::to_string(static_cast<int>(way)), path});
+  }
+  const double own_ms = ways[0].ms;
+  const bool baseline = !photo.progressive;
+  Report("djpeg full", djpeg, djpeg.ms, "");
+  Report("djpeg -scale 1/8", djpeg_eighth, djpeg.ms, "");
+  Report("vips thumbnail 410 x 202", vips, djpeg.ms, "");
+  Report("(a) read + first paint, own size", ways[0], djpeg.ms,
+         baseline ? "goal <= 0.15 x" : "");
+  Report("(b) read + first paint, fit", ways[1], djpeg.ms,
+         baseline ? "goal <= 0.6 x and below vips" : "goal <= 1.0 x");
+  Report("(c) (a), then switch to fit", ways[2], djpeg.ms, "");
+  std::printf("  %-34s %8.1f ms %5.2f x djpeg\n", "    the switch alone",
+              ways[2].ms - own_ms, (ways[2].ms - own_ms) / djpeg.ms);
+  std::filesystem::remove(path);
+}
+
+// Repaints and mode switches once both modes are drawn: neither decodes nor
+// resamples.
+void MeasureRepaints(int runs) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "pelorine-bench-repaint.jpg")
+          .string();
+  if (!pelorine::WritePhotoLikeJpeg(path, 6000, 4000)) return;
   SourcePicture picture;
-  const double pipeline_ms =
-      MedianMs(runs, [&] { FirstScaledPaint(picture, path); });
+  FirstPaints(picture, path, Way::kOwnSizeThenFit);
   const double repaint_ms =
       MedianMs(runs, [&] { picture.Rendering(kSettings); });
   const double switch_ms = MedianMs(runs, [&] {
@@ -96,25 +176,38 @@ int main(int argc, char** argv) {
     picture.SetDisplayMode(DisplayMode::kScaledToFit);
     picture.Rendering(kSettings);
   });
-  const long peak_kib = PeakKiBOfPipeline(argv[0], path);
-  const double budget_mib =
-      (file_size + 4.0 * kWidth * kHeight) / (1024 * 1024) + 32;
-
-  std::printf("file: %dx%d JPEG, %.1f MiB; median of %d runs\n", kWidth,
-              kHeight, file_size / (1024.0 * 1024), runs);
-  std::printf("djpeg -outfile /dev/null:        %8.1f ms\n", djpeg_ms);
-  std::printf("(a) decode alone:                %8.1f ms\n", decode_ms);
-  std::printf("    decode kept whole:           %8.1f ms\n", whole_ms);
-  std::printf(
-      "(b) read + decode + first paint: %8.1f ms = %.2f x djpeg "
-      "(goal <= 1.25)\n",
-      pipeline_ms, pipeline_ms / djpeg_ms);
-  std::printf("repaint:                         %8.3f ms (goal <= 2)\n",
+  std::printf("repaint:                      %8.3f ms (goal <= 2)\n",
               repaint_ms);
-  std::printf("switch to own size and back:     %8.3f ms (goal <= 2)\n",
+  std::printf("switch to own size and back:  %8.3f ms (goal <= 2)\n",
               switch_ms);
-  std::printf("peak memory of (b):              %8.1f MiB (goal <= %.1f)\n",
-              peak_kib / 1024.0, budget_mib);
   std::filesystem::remove(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--child") {
+    SourcePicture picture;
+    FirstPaints(picture, argv[3], static_cast<Way>(std::atoi(argv[2])));
+    return picture.has_bytes() ? 0 : 1;
+  }
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+  if (!HasProgram("djpeg")) {
+    std::printf("djpeg is missing: scripts/install-deps.sh test\n");
+    return 1;
+  }
+  const bool with_vips = HasProgram("vips");
+  if (!with_vips) {
+    std::printf("vips is missing (scripts/install-deps.sh bench): not run\n");
+  }
+  std::printf("median of %d runs; peak memory is the largest resident size\n",
+              runs);
+  const Photo photos[] = {
+      {"24mpx-baseline", 6000, 4000, false},
+      {"24mpx-progressive", 6000, 4000, true},
+      {"100mpx-baseline", 12500, 8000, false},
+  };
+  for (const Photo& photo : photos) Measure(argv[0], photo, runs, with_vips);
+  MeasureRepaints(runs);
   return 0;
 }
