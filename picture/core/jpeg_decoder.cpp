@@ -72,14 +72,11 @@ long LibraryMemoryCap(const jpeg_decompress_struct& decompressor) {
   return static_cast<long>(blocks * sizeof(JBLOCK)) + kLibraryWorkingMemory;
 }
 
-// Applications that write an Adobe marker store CMYK inverted (0 is full
-// ink); files without it store the amount of ink.
-uint8_t InkToLight(unsigned ink, unsigned black, bool inverted) {
-  if (!inverted) {
-    ink = 255 - ink;
-    black = 255 - black;
-  }
-  return static_cast<uint8_t>((ink * black + 127) / 255);
+// Real CMYK files store their ink inverted (0 is full ink) whoever wrote
+// them, with an Adobe marker or without; the marker only tells CMYK from
+// YCCK, which the library has already turned into CMYK.
+uint8_t InkToLight(unsigned inverted_ink, unsigned inverted_black) {
+  return static_cast<uint8_t>((inverted_ink * inverted_black + 127) / 255);
 }
 
 // Rows for the library to write into, freed with the decompressor. None of
@@ -124,7 +121,6 @@ bool ReadRgbRows(jpeg_decompress_struct& decompressor, JDIMENSION rows,
 
 bool ReadCmykRows(jpeg_decompress_struct& decompressor, JDIMENSION rows,
                   PictureRowSink& sink) {
-  const bool inverted = decompressor.saw_Adobe_marker;
   const auto library = reinterpret_cast<j_common_ptr>(&decompressor);
   JSAMPARRAY ink_rows =
       AllocateRows(decompressor, decompressor.output_width * 4);
@@ -140,7 +136,7 @@ bool ReadCmykRows(jpeg_decompress_struct& decompressor, JDIMENSION rows,
       JSAMPLE* out = light[0];
       for (JDIMENSION x = 0; x < decompressor.output_width; ++x) {
         for (int channel = 0; channel < 3; ++channel) {
-          out[channel] = InkToLight(ink[channel], ink[3], inverted);
+          out[channel] = InkToLight(ink[channel], ink[3]);
         }
         ink += 4;
         out += 3;

@@ -197,9 +197,9 @@ TEST(JpegDecoderTest, ExpandsGreyToEqualChannels) {
 }
 
 TEST(JpegDecoderTest, ConvertsInkToRgb) {
-  // Stored samples C, M, Y, K = 200, 100, 50, 220 throughout. With an Adobe
-  // marker they are inverted ink, so R = C * K / 255; without it they are
-  // ink, so R = (255 - C) * (255 - K) / 255; likewise G with M, B with Y.
+  // Stored samples C, M, Y, K = 200, 100, 50, 220 throughout. They are
+  // inverted ink with an Adobe marker or without, so R = C * K / 255;
+  // likewise G with M, B with Y.
   const std::vector<uint8_t> kInk = [] {
     std::vector<uint8_t> ink;
     for (int i = 0; i < 16 * 16; ++i)
@@ -213,7 +213,7 @@ TEST(JpegDecoderTest, ConvertsInkToRgb) {
     Rgb expected;
   } kCases[] = {
       {"CMYK with Adobe marker", JCS_CMYK, true, {173, 86, 43}},
-      {"CMYK without Adobe marker", JCS_CMYK, false, {8, 21, 28}},
+      {"CMYK without Adobe marker", JCS_CMYK, false, {173, 86, 43}},
       {"YCCK (always with Adobe marker)", JCS_YCCK, true, {173, 86, 43}},
   };
   for (const auto& test_case : kCases) {
