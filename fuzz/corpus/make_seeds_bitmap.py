@@ -35,9 +35,10 @@ def dib_rows(width, height, bits, pixels, top_down=False):
 
 
 def info_header(width, height, bits, colours_used=0, compression=0, size=40):
+    """Sizes below 40 are shortened OS/2 2.x headers."""
     header = struct.pack('<IiiHHIIiiII', size, width, height, 1, bits,
                          compression, 0, 2835, 2835, colours_used, 0)
-    return header + bytes(size - len(header))
+    return (header + bytes(max(0, size - len(header))))[:size]
 
 
 def colour_table(colours, entry_size=4):
@@ -83,6 +84,11 @@ def seeds():
     yield 'os2-core-header', bitmap_file(3, 2, 8, [0, 1, 2, 2, 1, 0],
                                          ramp(3), header_size=12)
     yield 'v5-header', bitmap_file(2, 2, 24, ramp(4), header_size=124)
+    yield 'os2-v2-short-header', bitmap_file(4, 2, 4, [0, 1, 2, 3] * 2,
+                                             ramp(4), header_size=16)
+    yield 'os2-v2-full-header', bitmap_file(3, 2, 8, [0, 1, 2, 2, 1, 0],
+                                            ramp(3), colours_used=3,
+                                            header_size=64)
     yield 'index-beyond-table', bitmap_file(3, 1, 8, [0, 1, 200], ramp(2),
                                             colours_used=2)
     yield 'rle8-flagged', bitmap_file(4, 1, 8, [0, 1, 2, 3], ramp(4),

@@ -21,17 +21,21 @@ struct BitmapHeader {
   size_t colour_entry_size = 0;
 };
 
+// The Windows headers of 40, 52, 56, 108 and 124 bytes, and the OS/2 2.x
+// header of 16 to 64 bytes, whose fields lie where the 40-byte header has
+// the same ones; a shortened OS/2 header leaves out the fields at its end.
 bool IsInfoHeaderSize(uint32_t size) {
-  switch (size) {
-    case 40:
-    case 52:
-    case 56:
-    case 108:
-    case 124:
-      return true;
-    default:
-      return false;
-  }
+  constexpr uint32_t kShortestOs2Header = 16;
+  constexpr uint32_t kLongestOs2Header = 64;
+  return (size >= kShortestOs2Header && size <= kLongestOs2Header) ||
+         size == 108 || size == 124;
+}
+
+// A 32-bit field at `offset` in the header, or 0 when a shortened header
+// leaves it out.
+uint32_t FieldOrZero(const ByteReader& reader, size_t header_at,
+                     uint32_t header_size, size_t offset) {
+  return offset + 4 <= header_size ? *reader.u32(header_at + offset) : 0;
 }
 
 // The planes field is not checked: it carries no information that decoding
@@ -56,8 +60,8 @@ std::optional<BitmapHeader> ReadBitmapHeader(const ByteReader& reader) {
   header.width = *reader.i32(at + 4);
   header.height = *reader.i32(at + 8);
   header.bits_per_pixel = *reader.u16(at + 14);
-  header.compression = *reader.u32(at + 16);
-  header.colours_used = *reader.u32(at + 32);
+  header.compression = FieldOrZero(reader, at, *header_size, 16);
+  header.colours_used = FieldOrZero(reader, at, *header_size, 32);
   header.colour_entry_size = 4;
   return header;
 }

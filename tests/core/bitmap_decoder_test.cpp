@@ -132,6 +132,33 @@ TEST(BitmapDecoderTest, ReadsEveryInfoHeaderSize) {
   }
 }
 
+// OS/2 2.x headers of 16 to 64 bytes keep the fields they share with the
+// 40-byte header in the same places; a shortened one leaves out the
+// compression and the colours used, which then count as 0.
+TEST(BitmapDecoderTest, ReadsOs2Version2HeadersAsTheWindowsHeader) {
+  for (const auto& example : kValidBitmaps) {
+    if (example.fields.header_size != 40) continue;
+    for (uint32_t header_size : {16u, 20u, 24u, 36u, 64u}) {
+      SCOPED_TRACE(testing::Message()
+                   << example.name << ", header of " << header_size);
+      BitmapFileFields fields = example.fields;
+      fields.header_size = header_size;
+      const auto picture = DecodeBitmap(BuildBitmapFile(fields), {});
+      ASSERT_TRUE(picture.has_value());
+      EXPECT_EQ(ColoursOf(picture->image), example.expected);
+    }
+  }
+  auto compressed = BuildBitmapFile({.width = 3,
+                                     .height = 2,
+                                     .bits = 8,
+                                     .header_size = 64,
+                                     .palette = {RgbOf(0x102030)},
+                                     .pixels = std::vector<uint32_t>(6, 0)});
+  ASSERT_TRUE(DecodeBitmap(compressed, {}).has_value());
+  PutLe(compressed, test::kBmpCompression, 1, 4);
+  EXPECT_FALSE(DecodeBitmap(compressed, {}).has_value());
+}
+
 // Writers that leave out the last row's padding, or the planes field, still
 // give the picture.
 TEST(BitmapDecoderTest, AcceptsMissingLastRowPaddingAndAnyPlanes) {
@@ -164,8 +191,9 @@ const MalformedBitmapCase kMalformedBitmaps[] = {
     {"info header cut short", [](auto& b) { b.resize(30); }},
     {"not BM", [](auto& b) { b[1] = 'X'; }},
     {"header size 0", [](auto& b) { SetU32(b, 14, 0); }},
-    {"header size 41", [](auto& b) { SetU32(b, 14, 41); }},
-    {"header size 64", [](auto& b) { SetU32(b, 14, 64); }},
+    {"header size 15", [](auto& b) { SetU32(b, 14, 15); }},
+    {"header size 65", [](auto& b) { SetU32(b, 14, 65); }},
+    {"header size 100", [](auto& b) { SetU32(b, 14, 100); }},
     {"header larger than the file", [](auto& b) { SetU32(b, 14, 124); }},
     {"RLE8 compression", [](auto& b) { SetU32(b, test::kBmpCompression, 1); }},
     {"bit fields", [](auto& b) { SetU32(b, test::kBmpCompression, 3); }},
