@@ -51,6 +51,14 @@ def seeds():
     yield 'sixteen-colours', pcx(8, 2, 1, 4, 2, bytes([0x0F, 0, 0xF0, 0,
                                                        0x33, 0, 0xCC, 0] * 2),
                                  version=2, header_palette=ega)
+    yield 'mono-version-5', pcx(12, 3, 1, 1, 2, bytes([0x5A, 0x0F] * 3))
+    yield 'two-planes', pcx(8, 2, 1, 2, 2, bytes([0x0F, 0, 0x33, 0] * 2),
+                            header_palette=ega)
+    yield 'four-bits', pcx(6, 2, 4, 1, 4, bytes([0x01, 0x23, 0x45, 0, 0x67,
+                                                 0x89, 0xAB, 0]),
+                           header_palette=ega)
+    yield 'cga-four-colours', pcx(8, 2, 2, 1, 2, bytes([0x1B, 0xE4] * 2),
+                                  header_palette=bytes([0x10, 0, 0, 0x60]))
     yield 'one-long-run', pcx(63, 2, 8, 1, 64, bytes(128),
                               trailing_palette=grey)
     yield 'palette-marker-missing', pcx(4, 1, 8, 1, 4, bytes(4),

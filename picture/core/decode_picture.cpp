@@ -26,6 +26,7 @@ std::optional<DecodedPicture> DecodeWhole(PictureKind kind, Bytes bytes,
       return DecodeGif(bytes, limits);
     case PictureKind::kPcx8:
     case PictureKind::kPcx1:
+    case PictureKind::kPcxFewColours:
       return DecodePcx(bytes, limits);
     case PictureKind::kJpeg:
     case PictureKind::kPng:

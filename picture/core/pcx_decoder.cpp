@@ -1,6 +1,7 @@
 #include "pcx_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <vector>
 
@@ -16,11 +17,19 @@ constexpr uint8_t kRunLengthEncoding = 1;
 constexpr size_t kHeaderPaletteOffset = 16;
 // Version 3 files carry no palette: their 16 colours are the EGA defaults.
 constexpr uint8_t kVersionWithoutPalette = 3;
-constexpr uint8_t kEgaPalette[16 * 3] = {
-    0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0x00, 0xAA, 0xAA,
-    0xAA, 0x00, 0x00, 0xAA, 0x00, 0xAA, 0xAA, 0x55, 0x00, 0xAA, 0xAA, 0xAA,
-    0x55, 0x55, 0x55, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0x55, 0xFF, 0xFF,
-    0xFF, 0x55, 0x55, 0xFF, 0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF, 0xFF, 0xFF};
+constexpr Rgb kEgaPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA}, {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA}, {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF}};
+// A CGA picture names its colours in the header: the background, one of
+// the sixteen, in the top four bits of byte 16; in byte 19 the foreground
+// palette (bit 6: green, red, brown or cyan, magenta, grey) and its
+// intensity (bit 5).
+constexpr size_t kCgaBackgroundOffset = kHeaderPaletteOffset;
+constexpr size_t kCgaForegroundOffset = kHeaderPaletteOffset + 3;
 constexpr size_t kPlanesOffset = 65;
 constexpr size_t kBytesPerLineOffset = 66;
 // A 256-colour palette trails the file: a marker byte, then 256 x R, G, B.
@@ -30,13 +39,34 @@ constexpr uint8_t kRunFlags = 0xC0;
 constexpr uint8_t kRunCountMask = 0x3F;
 constexpr size_t kLongestRun = kRunCountMask;
 
-enum class PcxLayout { kPalette256, kRgbPlanes, kMonochrome, kPalette16 };
+// How the planes of a scanline make a pixel: three planes of 8-bit red,
+// green and blue, or index bits (plane 0 the lowest) into a palette kept
+// where the layout says.
+enum class PcxLayout {
+  kRgbPlanes,      // 8 bits in three planes
+  kTrailing256,    // 8 bits in one plane
+  kBlackAndWhite,  // 1 bit in one plane
+  kHeader16,       // 1 bit in two to four planes, or 4 bits in one
+  kCga,            // 2 bits in one plane
+};
 
 std::optional<PcxLayout> LayoutOf(int bits_per_pixel, int planes) {
-  if (bits_per_pixel == 8 && planes == 1) return PcxLayout::kPalette256;
   if (bits_per_pixel == 8 && planes == 3) return PcxLayout::kRgbPlanes;
-  if (bits_per_pixel == 1 && planes == 1) return PcxLayout::kMonochrome;
-  if (bits_per_pixel == 1 && planes == 4) return PcxLayout::kPalette16;
+  if (planes == 1) {
+    switch (bits_per_pixel) {
+      case 8:
+        return PcxLayout::kTrailing256;
+      case 4:
+        return PcxLayout::kHeader16;
+      case 2:
+        return PcxLayout::kCga;
+      case 1:
+        return PcxLayout::kBlackAndWhite;
+    }
+  }
+  if (bits_per_pixel == 1 && planes >= 2 && planes <= 4) {
+    return PcxLayout::kHeader16;
+  }
   return std::nullopt;
 }
 
@@ -86,42 +116,66 @@ class RunLengthStream {
   size_t run_left_ = 0;
 };
 
-bool BitAt(const uint8_t* plane, size_t x) {
-  return (plane[x / 8] >> (7 - x % 8)) & 1;
+// The colours of an indexed picture, read once from wherever its layout
+// keeps them.
+using Palette = std::array<Rgb, 256>;
+
+Palette ReadHeader16(Bytes bytes, uint8_t version) {
+  Palette palette{};
+  for (size_t i = 0; i < 16; ++i) {
+    const uint8_t* entry = bytes.data() + kHeaderPaletteOffset + i * 3;
+    palette[i] = version == kVersionWithoutPalette
+                     ? kEgaPalette[i]
+                     : Rgb{entry[0], entry[1], entry[2]};
+  }
+  return palette;
 }
 
-Rgb PaletteEntry(const uint8_t* palette, size_t index) {
-  const uint8_t* entry = palette + index * 3;
-  return {entry[0], entry[1], entry[2]};
+Palette ReadCga(Bytes bytes) {
+  const uint8_t foreground = bytes[kCgaForegroundOffset];
+  const size_t second_palette = (foreground >> 6) & 1;
+  const size_t bright = (foreground >> 5) & 1;
+  Palette palette{};
+  palette[0] = kEgaPalette[bytes[kCgaBackgroundOffset] >> 4];
+  for (size_t i = 1; i < 4; ++i) {
+    palette[i] = kEgaPalette[2 * i + second_palette + 8 * bright];
+  }
+  return palette;
+}
+
+Palette ReadTrailing256(Bytes trailing) {
+  Palette palette{};
+  for (size_t i = 0; i < palette.size(); ++i) {
+    const uint8_t* entry = trailing.data() + 1 + i * 3;
+    palette[i] = {entry[0], entry[1], entry[2]};
+  }
+  return palette;
+}
+
+// The `bits_per_pixel` bits of pixel `x`, most significant bits first.
+size_t PackedValue(const uint8_t* plane, size_t x, int bits_per_pixel) {
+  const size_t bit = x * bits_per_pixel;
+  const int shift = 8 - bits_per_pixel - static_cast<int>(bit % 8);
+  return (plane[bit / 8] >> shift) & ((1u << bits_per_pixel) - 1);
 }
 
 // One decoded scanline (all planes, each `bytes_per_line` long) to pixels.
-void ConvertScanline(PcxLayout layout, const uint8_t* scanline,
-                     size_t bytes_per_line, const uint8_t* palette,
-                     RgbImage& image, int y) {
+void ConvertScanline(PcxLayout layout, int bits_per_pixel, int planes,
+                     const uint8_t* scanline, size_t bytes_per_line,
+                     const Palette& palette, RgbImage& image, int y) {
   for (size_t x = 0; x < static_cast<size_t>(image.width); ++x) {
     Rgb colour;
-    switch (layout) {
-      case PcxLayout::kPalette256:
-        colour = PaletteEntry(palette, scanline[x]);
-        break;
-      case PcxLayout::kRgbPlanes:
-        colour = {scanline[x], scanline[bytes_per_line + x],
-                  scanline[2 * bytes_per_line + x]};
-        break;
-      case PcxLayout::kMonochrome: {
-        const uint8_t level = BitAt(scanline, x) ? 255 : 0;
-        colour = {level, level, level};
-        break;
+    if (layout == PcxLayout::kRgbPlanes) {
+      colour = {scanline[x], scanline[bytes_per_line + x],
+                scanline[2 * bytes_per_line + x]};
+    } else {
+      size_t index = 0;
+      for (int plane = 0; plane < planes; ++plane) {
+        index |=
+            PackedValue(scanline + plane * bytes_per_line, x, bits_per_pixel)
+            << (plane * bits_per_pixel);
       }
-      case PcxLayout::kPalette16: {
-        size_t index = 0;
-        for (size_t plane = 0; plane < 4; ++plane) {
-          index |= size_t{BitAt(scanline + plane * bytes_per_line, x)} << plane;
-        }
-        colour = PaletteEntry(palette, index);
-        break;
-      }
+      colour = palette[index];
     }
     image.set(static_cast<int>(x), y, colour);
   }
@@ -152,15 +206,27 @@ std::optional<DecodedPicture> DecodePcx(Bytes bytes,
   const size_t scanline_bytes = planes * bytes_per_line;
 
   Bytes encoded = bytes.subspan(kHeaderSize);
-  const uint8_t* palette = version == kVersionWithoutPalette
-                               ? kEgaPalette
-                               : bytes.data() + kHeaderPaletteOffset;
-  if (*layout == PcxLayout::kPalette256) {
-    if (encoded.size() < kTrailingPaletteSize) return std::nullopt;
-    const size_t marker = bytes.size() - kTrailingPaletteSize;
-    if (bytes[marker] != kPaletteMarker) return std::nullopt;
-    palette = bytes.data() + marker + 1;
-    encoded = encoded.first(encoded.size() - kTrailingPaletteSize);
+  Palette palette{};
+  switch (*layout) {
+    case PcxLayout::kRgbPlanes:
+      break;
+    case PcxLayout::kTrailing256: {
+      if (encoded.size() < kTrailingPaletteSize) return std::nullopt;
+      const Bytes trailing = bytes.last(kTrailingPaletteSize);
+      if (trailing[0] != kPaletteMarker) return std::nullopt;
+      palette = ReadTrailing256(trailing);
+      encoded = encoded.first(encoded.size() - kTrailingPaletteSize);
+      break;
+    }
+    case PcxLayout::kBlackAndWhite:
+      palette[1] = {255, 255, 255};
+      break;
+    case PcxLayout::kHeader16:
+      palette = ReadHeader16(bytes, version);
+      break;
+    case PcxLayout::kCga:
+      palette = ReadCga(bytes);
+      break;
   }
   if (static_cast<uint64_t>(height) > UINT64_MAX / scanline_bytes ||
       scanline_bytes * static_cast<uint64_t>(height) >
@@ -179,8 +245,8 @@ std::optional<DecodedPicture> DecodePcx(Bytes bytes,
   RunLengthStream stream(encoded);
   for (int y = 0; y < picture->height(); ++y) {
     if (!stream.Read(scanline)) return std::nullopt;
-    ConvertScanline(*layout, scanline.data(), bytes_per_line, palette,
-                    picture->image, y);
+    ConvertScanline(*layout, bits_per_pixel, planes, scanline.data(),
+                    bytes_per_line, palette, picture->image, y);
   }
   return picture;
 }

@@ -45,6 +45,11 @@ PictureKind RecognisePicture(Bytes bytes) {
   if (b[0] == 0x0A && b[1] == 0x03 && b[2] == 0x01 && b[3] == 0x01) {
     return PictureKind::kPcx1;
   }
+  // Monochrome and 16-colour files of every version, and CGA's 4 colours.
+  if (b[0] == 0x0A && b[1] <= 0x05 && b[2] == 0x01 &&
+      (b[3] == 1 || b[3] == 2 || b[3] == 4)) {
+    return PictureKind::kPcxFewColours;
+  }
   if (b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G' &&
       b[4] == 0x0D && b[5] == 0x0A) {
     return PictureKind::kPng;

@@ -13,6 +13,7 @@ enum class PictureKind {
   kGif,
   kPcx8,
   kPcx1,
+  kPcxFewColours,
   kPng,
   kWebp,
 };

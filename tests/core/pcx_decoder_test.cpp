@@ -98,6 +98,39 @@ PcxFields SixteenColourFields(uint8_t version) {
           .scanlines = {0xA0, 0, 0x60, 0, 0xA0, 0, 0x60, 0}};
 }
 
+// Indexes 1, 2 and 3 (two planes) or 5, 2 and 7 (three planes), plane 0
+// holding bit 0 of each index.
+PcxFields FewPlanesFields(uint8_t planes) {
+  const std::vector<uint8_t> planes_data = {0xA0, 0, 0x60, 0, 0xA0, 0};
+  return {.bits = 1,
+          .planes = planes,
+          .xmax = 2,
+          .bytes_per_line = 2,
+          .header_palette = HeaderPaletteRamp(),
+          .scanlines = {planes_data.begin(), planes_data.begin() + 2 * planes}};
+}
+
+// Indexes 5, 10 and 15 as 4-bit pixels in one plane.
+PcxFields FourBitFields(uint8_t version) {
+  return {.version = version,
+          .bits = 4,
+          .xmax = 2,
+          .bytes_per_line = 2,
+          .header_palette = HeaderPaletteRamp(),
+          .scanlines = {0x5A, 0xF0}};
+}
+
+// Indexes 0 to 3 as 2-bit pixels; the header names the background colour
+// and the CGA foreground palette.
+PcxFields CgaFields(uint8_t background, uint8_t foreground_flags) {
+  return {.bits = 2,
+          .xmax = 3,
+          .bytes_per_line = 2,
+          .header_palette = {static_cast<uint8_t>(background << 4), 0x11, 0x22,
+                             foreground_flags},
+          .scanlines = {0x1B, 0}};
+}
+
 struct ValidPcxCase {
   const char* name;
   PcxFields fields;
@@ -128,6 +161,49 @@ const ValidPcxCase kValidPcx[] = {
       kWhite,  //
       kBlack, kWhite, kBlack, kBlack, kWhite, kWhite, kWhite, kBlack, kWhite,
       kBlack}},
+    {"1 bit monochrome of version 5, as in most files",
+     [] {
+       PcxFields fields = MonochromeFields();
+       fields.version = 5;
+       fields.header_palette = HeaderPaletteRamp();  // must not show
+       return fields;
+     }(),
+     10,
+     2,
+     {kWhite, kBlack, kWhite, kWhite, kBlack, kBlack, kBlack, kWhite, kBlack,
+      kWhite,  //
+      kBlack, kWhite, kBlack, kBlack, kWhite, kWhite, kWhite, kBlack, kWhite,
+      kBlack}},
+    {"1 bit in two planes through the header palette",
+     FewPlanesFields(2),
+     3,
+     1,
+     {0x101112, 0x202122, 0x303132}},
+    {"1 bit in three planes through the header palette",
+     FewPlanesFields(3),
+     3,
+     1,
+     {0x505152, 0x202122, 0x707172}},
+    {"4 bits in one plane through the header palette",
+     FourBitFields(5),
+     3,
+     1,
+     {0x505152, 0xA0A1A2, 0xF0F1F2}},
+    {"4 bits in one plane of version 3 through the EGA colours",
+     FourBitFields(3),
+     3,
+     1,
+     {0xAA00AA, 0x55FF55, 0xFFFFFF}},
+    {"2 bits: blue background, CGA palette 0 dim",
+     CgaFields(1, 0x00),
+     4,
+     1,
+     {0x0000AA, 0x00AA00, 0xAA0000, 0xAA5500}},
+    {"2 bits: dark grey background, CGA palette 1 bright",
+     CgaFields(8, 0x60),
+     4,
+     1,
+     {0x555555, 0x55FFFF, 0xFF55FF, 0xFFFFFF}},
     {"1 bit in four planes through the header palette",
      SixteenColourFields(2),
      3,
@@ -196,10 +272,14 @@ const MalformedPcxCase kMalformedPcx[] = {
      [](auto& b) { SetU16(b, kBytesPerLine, 0); }},
     {"2 planes of 8 bits", Palette8Fields(), [](auto& b) { b[kPlanes] = 2; }},
     {"4 planes of 8 bits", Palette8Fields(), [](auto& b) { b[kPlanes] = 4; }},
-    {"2 planes of 1 bit", MonochromeFields(), [](auto& b) { b[kPlanes] = 2; }},
-    {"3 planes of 1 bit", MonochromeFields(), [](auto& b) { b[kPlanes] = 3; }},
-    {"2 bits per pixel", MonochromeFields(), [](auto& b) { b[kBits] = 2; }},
-    {"4 bits per pixel", Palette8Fields(), [](auto& b) { b[kBits] = 4; }},
+    {"5 planes of 1 bit", MonochromeFields(), [](auto& b) { b[kPlanes] = 5; }},
+    {"3 bits per pixel", MonochromeFields(), [](auto& b) { b[kBits] = 3; }},
+    {"2 planes of 2 bits", CgaFields(0, 0), [](auto& b) { b[kPlanes] = 2; }},
+    {"2 planes of 4 bits", Palette8Fields(),
+     [](auto& b) {
+       b[kBits] = 4;
+       b[kPlanes] = 2;
+     }},
     {"palette marker missing", Palette8Fields(),
      [](auto& b) { b[b.size() - kTrailingPaletteSize] = 0x0B; }},
     {"file shorter than the trailing palette", Palette8Fields(),
