@@ -6,6 +6,22 @@ namespace pelorine {
 namespace {
 
 constexpr char kFilterNotice[] = "图片版权归其作者所有";
+constexpr char kSupportedPictures[] = "所有支持的图片";
+constexpr const char* kSupportedExtensions[] = {"jpg", "jpeg", "jpe", "bmp",
+                                                "dib", "gif",  "ico", "cur",
+                                                "pcx", "png",  "webp"};
+
+// Lower case, then upper case: some dialogs match names case-sensitively.
+QString SupportedPatterns() {
+  QStringList patterns;
+  for (const bool upper : {false, true}) {
+    for (const char* extension : kSupportedExtensions) {
+      const QString name = QString::fromLatin1(extension);
+      patterns << QStringLiteral("*.") + (upper ? name.toUpper() : name);
+    }
+  }
+  return patterns.join(QLatin1Char(' '));
+}
 
 }  // namespace
 
@@ -15,12 +31,17 @@ PictureOpenDialog::PictureOpenDialog(const QString& name, UserDialogs& dialogs,
   setObjectName(name);
 }
 
-QString PictureOpenDialog::Filter() {
-  return QString::fromUtf8(kFilterNotice) + QStringLiteral(" (*.jpg)");
+QStringList PictureOpenDialog::Filters() {
+  const QString notice =
+      QString::fromUtf8(kFilterNotice) + QStringLiteral(" (*.jpg)");
+  return {notice, notice,
+          QString::fromUtf8(kSupportedPictures) + QStringLiteral(" (") +
+              SupportedPatterns() + QLatin1Char(')')};
 }
 
 bool PictureOpenDialog::Run(QWidget* owner) {
-  const QString chosen = dialogs_.OpenExistingFile(owner, Filter(), file_name_);
+  const QString chosen =
+      dialogs_.OpenExistingFile(owner, Filters(), file_name_);
   if (chosen.isEmpty()) return false;
   file_name_ = chosen;
   return true;

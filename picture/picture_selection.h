@@ -19,7 +19,9 @@ class PictureOpenDialog : public QObject {
   bool Run(QWidget* owner);
   const QString& file_name() const { return file_name_; }
 
-  static QString Filter();
+  // The file-type list: the ownership notice twice over "*.jpg", then every
+  // kind of picture the canvas shows.
+  static QStringList Filters();
 
  private:
   UserDialogs& dialogs_;

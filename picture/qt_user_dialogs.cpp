@@ -6,15 +6,16 @@
 
 namespace pelorine {
 
-QString QtUserDialogs::OpenExistingFile(QWidget* owner, const QString& filter,
+QString QtUserDialogs::OpenExistingFile(QWidget* owner,
+                                        const QStringList& filters,
                                         const QString& start_file) {
   QFileDialog dialog(owner);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  // Both entries carry the same text; the list shows them both.
-  dialog.setNameFilters({filter, filter});
-  dialog.selectNameFilter(filter);
+  // Entries that carry the same text are all listed.
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
   if (!start_file.isEmpty()) dialog.selectFile(start_file);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();

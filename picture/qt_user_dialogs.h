@@ -8,7 +8,7 @@ namespace pelorine {
 // scriptable under a bare X server) and message boxes.
 class QtUserDialogs : public UserDialogs {
  public:
-  QString OpenExistingFile(QWidget* owner, const QString& filter,
+  QString OpenExistingFile(QWidget* owner, const QStringList& filters,
                            const QString& start_file) override;
   QString ChooseFolder(QWidget* owner, const QString& prompt) override;
   void Warn(const QString& title, const QString& text) override;

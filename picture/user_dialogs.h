@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,8 +14,9 @@ class UserDialogs {
   virtual ~UserDialogs() = default;
 
   // The path of an existing file the user confirmed, or an empty text when
-  // the dialog was cancelled. Opens at `start_file` when it is not empty.
-  virtual QString OpenExistingFile(QWidget* owner, const QString& filter,
+  // the dialog was cancelled. The file-type list holds `filters` in order,
+  // the first selected. Opens at `start_file` when it is not empty.
+  virtual QString OpenExistingFile(QWidget* owner, const QStringList& filters,
                                    const QString& start_file) = 0;
   // The folder the user confirmed, or an empty text when cancelled.
   virtual QString ChooseFolder(QWidget* owner, const QString& prompt) = 0;

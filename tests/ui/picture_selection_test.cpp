@@ -27,10 +27,19 @@ TEST_F(PictureSelectionTest, ConfirmedFileIsShown) {
   ASSERT_EQ(dialogs_.open_calls().size(), 1);
   const auto& call = dialogs_.open_calls().first();
   EXPECT_EQ(call.owner, window_.get());
+  // The notice twice over "*.jpg", the first selected, then every kind the
+  // canvas shows, in both cases.
+  ASSERT_EQ(call.filters.size(), 3);
   EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^[^()|]+ \(\*\.jpg\)$)"))
-                  .match(call.filter)
+                  .match(call.filters[0])
                   .hasMatch())
-      << call.filter.toStdString();
+      << call.filters[0].toStdString();
+  EXPECT_EQ(call.filters[1], call.filters[0]);
+  EXPECT_EQ(
+      call.filters[2],
+      QStringLiteral("所有支持的图片 (*.jpg *.jpeg *.jpe *.bmp *.dib *.gif "
+                     "*.ico *.cur *.pcx *.png *.webp *.JPG *.JPEG *.JPE "
+                     "*.BMP *.DIB *.GIF *.ICO *.CUR *.PCX *.PNG *.WEBP)"));
 }
 
 TEST_F(PictureSelectionTest, CancelOnFirstUseShowsNoPicture) {

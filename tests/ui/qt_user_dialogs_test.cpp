@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+
+#include "picture_selection.h"
 
 namespace pelorine {
 namespace {
@@ -102,14 +106,16 @@ class OpenFileDialogTest : public testing::Test {
   QTemporaryDir folder_;
   QtUserDialogs dialogs_;
   const QString filter_ = QStringLiteral("Notice (*.jpg)");
+  const QStringList filters_ = {filter_, filter_,
+                                QStringLiteral("Text (*.txt)")};
 };
 
-TEST_F(OpenFileDialogTest, ListsTheFilterTwiceFirstSelectedAndStartsAtTheFile) {
+TEST_F(OpenFileDialogTest, ListsTheFiltersFirstSelectedAndStartsAtTheFile) {
   DialogState seen;
   OnFileDialog(seen, Confirm);
-  EXPECT_EQ(dialogs_.OpenExistingFile(nullptr, filter_, Path("a.jpg")),
+  EXPECT_EQ(dialogs_.OpenExistingFile(nullptr, filters_, Path("a.jpg")),
             Path("a.jpg"));
-  EXPECT_EQ(seen.name_filters, QStringList({filter_, filter_}));
+  EXPECT_EQ(seen.name_filters, filters_);
   EXPECT_EQ(seen.selected_filter, filter_);
   EXPECT_EQ(seen.folder, folder_.path());
   EXPECT_EQ(seen.typed_name, QStringLiteral("a.jpg"));
@@ -120,8 +126,48 @@ TEST_F(OpenFileDialogTest, TakesATypedNameOfAnyExistingFile) {
   OnFileDialog(seen, [this](QFileDialog& dialog) {
     TypeAndConfirm(dialog, Path("notes.txt"));
   });
-  EXPECT_EQ(dialogs_.OpenExistingFile(nullptr, filter_, Path("a.jpg")),
+  EXPECT_EQ(dialogs_.OpenExistingFile(nullptr, filters_, Path("a.jpg")),
             Path("notes.txt"));
+}
+
+// The names the dialog's file list shows in its folder.
+QStringList ListedNames(const QListView& list) {
+  QStringList names;
+  const QModelIndex folder = list.rootIndex();
+  for (int row = 0; row < list.model()->rowCount(folder); ++row) {
+    names << list.model()->index(row, 0, folder).data().toString();
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The picture dialog's last entry lists a picture of every kind the canvas
+// shows, whatever the case of its name, and nothing else.
+TEST_F(OpenFileDialogTest, ThePictureDialogsLastEntryListsEveryKind) {
+  const QStringList pictures = {"a.jpg", "b.JPEG", "c.jpe",  "d.bmp",
+                                "e.dib", "f.GIF",  "g.ico",  "h.cur",
+                                "i.PCX", "j.png",  "k.webp", "l.WEBP"};
+  for (const QString& name : pictures.mid(1)) {
+    QFile file(folder_.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QStringList filters = PictureOpenDialog::Filters();
+  QStringList listed;
+  DialogState seen;
+  OnFileDialog(seen, [&](QFileDialog& dialog) {
+    dialog.selectNameFilter(filters.last());
+    const auto* list = dialog.findChild<QListView*>("listView");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          listed = ListedNames(*list);
+          return listed.size() >= pictures.size();
+        },
+        5000));
+  });
+  dialogs_.OpenExistingFile(nullptr, filters, Path("a.jpg"));
+  EXPECT_EQ(seen.selected_filter, filters.first());
+  EXPECT_EQ(listed, pictures);
 }
 
 TEST_F(OpenFileDialogTest, RefusesAMissingFileAndGivesNothingOnCancel) {
@@ -138,7 +184,8 @@ TEST_F(OpenFileDialogTest, RefusesAMissingFileAndGivesNothingOnCancel) {
     EXPECT_TRUE(dialog.isVisible());
     dialog.reject();
   });
-  EXPECT_TRUE(dialogs_.OpenExistingFile(nullptr, filter_, QString()).isEmpty());
+  EXPECT_TRUE(
+      dialogs_.OpenExistingFile(nullptr, filters_, QString()).isEmpty());
 }
 
 }  // namespace

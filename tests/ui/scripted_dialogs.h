@@ -17,7 +17,7 @@ class ScriptedDialogs : public UserDialogs {
  public:
   struct OpenCall {
     QWidget* owner;
-    QString filter;
+    QStringList filters;
     QString start_file;
   };
   struct FolderCall {
@@ -34,9 +34,9 @@ class ScriptedDialogs : public UserDialogs {
   // Each warning as "title: text", printable when a comparison fails.
   const std::vector<std::string>& warnings() const { return warnings_; }
 
-  QString OpenExistingFile(QWidget* owner, const QString& filter,
+  QString OpenExistingFile(QWidget* owner, const QStringList& filters,
                            const QString& start_file) override {
-    open_calls_.append({owner, filter, start_file});
+    open_calls_.append({owner, filters, start_file});
     return open_answers_.isEmpty() ? QString() : open_answers_.dequeue();
   }
   QString ChooseFolder(QWidget* owner, const QString& prompt) override {
