@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bitmap_decoder.h"
+#include "collect_rows.h"
 #include "dib_builder.h"
 #include "gif_builder.h"
 #include "gif_decoder.h"
@@ -27,9 +28,7 @@ namespace {
 
 std::optional<DecodedPicture> CollectWebp(Bytes bytes,
                                           const DecodeLimits& limits) {
-  PictureCollector collector(limits);
-  if (!DecodeWebpRows(bytes, limits, collector)) return std::nullopt;
-  return collector.Take();
+  return test::CollectRows(DecodeWebpRows, bytes, limits);
 }
 
 using Decoder =

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "collect_rows.h"
 #include "webp_builder.h"
 
 namespace pelorine {
@@ -16,9 +17,7 @@ namespace {
 
 std::optional<DecodedPicture> DecodeWebp(Bytes bytes,
                                          const DecodeLimits& limits = {}) {
-  PictureCollector collector(limits);
-  if (!DecodeWebpRows(bytes, limits, collector)) return std::nullopt;
-  return collector.Take();
+  return test::CollectRows(DecodeWebpRows, bytes, limits);
 }
 
 // Soft ramps in every channel; with alpha, every pixel a different coverage
