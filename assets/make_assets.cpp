@@ -1,5 +1,5 @@
 // Draws the program's artwork and writes it as the icon file, the logo JPEG
-// and the desktop icons:
+// and the desktop icons (PNGs at each size and a scalable SVG):
 //   make_assets OUTPUT_FOLDER
 // The artwork: a picture cut into tiles by light gutters, as the program does.
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,31 +21,50 @@ struct Colour {
   uint8_t red, green, blue, alpha;
 };
 
+// The sun of the scene: its centre and how fast it fades, in units of the
+// picture's side.
+constexpr double kSunU = 0.68, kSunV = 0.35, kSunFade = 18;
+
+double SunStrength(double distance_squared) {
+  return std::exp(-distance_squared * kSunFade);
+}
+
+uint8_t ClampChannel(double c) {
+  return static_cast<uint8_t>(std::clamp(c, 0.0, 255.0));
+}
+
+// The sky alone, without the sun: it changes only from top to bottom.
+Colour Sky(double v) {
+  return {ClampChannel(40 + 200 * (1 - v) * 0.8),
+          ClampChannel(70 + 110 * (1 - v) * 0.5), ClampChannel(150 + 90 * v),
+          255};
+}
+
 // A warm sunset over blue: the "picture" that the tiles are cut from.
 Colour Scene(double u, double v) {
   const double sun =
-      std::exp(-((u - 0.68) * (u - 0.68) + (v - 0.35) * (v - 0.35)) * 18);
+      SunStrength((u - kSunU) * (u - kSunU) + (v - kSunV) * (v - kSunV));
   const double red = 40 + 200 * (1 - v) * 0.8 + 120 * sun;
   const double green = 70 + 110 * (1 - v) * 0.5 + 100 * sun;
   const double blue = 150 + 90 * v - 60 * sun;
-  auto clamp = [](double c) {
-    return static_cast<uint8_t>(std::clamp(c, 0.0, 255.0));
-  };
-  return {clamp(red), clamp(green), clamp(blue), 255};
+  return {ClampChannel(red), ClampChannel(green), ClampChannel(blue), 255};
 }
+
+// The icon's rounded square and its gutters, in units of its side.
+constexpr double kCornerRadius = 0.16, kInset = 0.04;
+constexpr Colour kGutter = {245, 245, 240, 255};
 
 // Tiles with gutters, inside a rounded square for the icon.
 Colour IconPixel(int x, int y, int size) {
   const double u = (x + 0.5) / size, v = (y + 0.5) / size;
-  const double radius = 0.16, inset = 0.04;
-  const double dx =
-      std::max({inset + radius - u, 0.0, u - (1 - inset - radius)});
-  const double dy =
-      std::max({inset + radius - v, 0.0, v - (1 - inset - radius)});
-  if (dx * dx + dy * dy > radius * radius) return {0, 0, 0, 0};
+  const double dx = std::max(
+      {kInset + kCornerRadius - u, 0.0, u - (1 - kInset - kCornerRadius)});
+  const double dy = std::max(
+      {kInset + kCornerRadius - v, 0.0, v - (1 - kInset - kCornerRadius)});
+  if (dx * dx + dy * dy > kCornerRadius * kCornerRadius) return {0, 0, 0, 0};
   const double gutter = std::max(1.0, size / 16.0) / size;
   if (std::fabs(u - 0.5) < gutter / 2 || std::fabs(v - 0.5) < gutter / 2) {
-    return {245, 245, 240, 255};
+    return kGutter;
   }
   return Scene(u, v);
 }
@@ -235,6 +255,53 @@ bool WritePng(const std::string& path, int size) {
                                  nullptr) != 0;
 }
 
+std::string SvgColour(Colour c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+  return text;
+}
+
+// The icon's design as a scalable picture: the sky as a vertical gradient,
+// the sun as a fading warm glow laid over it, and the gutters, all clipped to
+// the rounded square.
+std::string IconSvg() {
+  constexpr int kSide = 256;
+  constexpr int kSteps = 8;
+  std::ostringstream svg;
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kSide
+      << "\" height=\"" << kSide << "\" viewBox=\"0 0 1 1\">\n<defs>\n"
+      << "<clipPath id=\"square\"><rect x=\"" << kInset << "\" y=\"" << kInset
+      << "\" width=\"" << 1 - 2 * kInset << "\" height=\"" << 1 - 2 * kInset
+      << "\" rx=\"" << kCornerRadius << "\"/></clipPath>\n"
+      << "<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n";
+  for (int step = 0; step <= kSteps; ++step) {
+    const double v = static_cast<double>(step) / kSteps;
+    svg << "<stop offset=\"" << v << "\" stop-color=\"" << SvgColour(Sky(v))
+        << "\"/>\n";
+  }
+  // The glow takes the scene's colour at the sun's centre and fades as the
+  // sun does; the sky shows through where it has faded.
+  constexpr double kGlowRadius = 0.5;
+  svg << "</linearGradient>\n<radialGradient id=\"sun\" cx=\"" << kSunU
+      << "\" cy=\"" << kSunV << "\" r=\"" << kGlowRadius << "\">\n";
+  const std::string glow = SvgColour(Scene(kSunU, kSunV));
+  for (int step = 0; step <= kSteps; ++step) {
+    const double offset = static_cast<double>(step) / kSteps;
+    const double distance = offset * kGlowRadius;
+    svg << "<stop offset=\"" << offset << "\" stop-color=\"" << glow
+        << "\" stop-opacity=\"" << SunStrength(distance * distance) << "\"/>\n";
+  }
+  const double gutter = 1.0 / 16;
+  svg << "</radialGradient>\n</defs>\n<g clip-path=\"url(#square)\">\n"
+      << "<rect width=\"1\" height=\"1\" fill=\"url(#sky)\"/>\n"
+      << "<rect width=\"1\" height=\"1\" fill=\"url(#sun)\"/>\n"
+      << "<rect x=\"" << 0.5 - gutter / 2 << "\" width=\"" << gutter
+      << "\" height=\"1\" fill=\"" << SvgColour(kGutter) << "\"/>\n"
+      << "<rect y=\"" << 0.5 - gutter / 2 << "\" width=\"1\" height=\""
+      << gutter << "\" fill=\"" << SvgColour(kGutter) << "\"/>\n</g>\n</svg>\n";
+  return svg.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,10 +312,13 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   bool ok =
       WriteIcon(folder + "/pelorine.ico") && WriteLogo(folder + "/logo.jpg");
-  for (int size : {16, 32, 48, 128}) {
+  for (int size : {16, 32, 48, 128, 256}) {
     ok = ok &&
          WritePng(folder + "/icons/" + std::to_string(size) + ".png", size);
   }
+  const std::string svg = IconSvg();
+  ok = ok && WriteFile(folder + "/icons/scalable.svg",
+                       std::vector<uint8_t>(svg.begin(), svg.end()));
   if (!ok)
     std::fprintf(stderr, "make_assets: could not write into %s\n", argv[1]);
   return ok ? 0 : 1;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Regenerates the committed artwork in this folder from make_assets.cpp.
+# Regenerates the committed artwork in this folder with the make_assets
+# program of the optimised build (built first when needed).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(mktemp -d)
-trap 'rm -rf "$build"' EXIT
-g++ -std=c++20 -O2 -o "$build/make_assets" "$here/make_assets.cpp" -ljpeg -lpng
+root=$(dirname "$here")
+build="$root/build/release"
+[[ -f $build/CMakeCache.txt ]] || cmake -S "$root" --preset release >/dev/null
+cmake --build "$build" --target make_assets
 mkdir -p "$here/icons"
-"$build/make_assets" "$here"
+"$build/assets/make_assets" "$here"
