@@ -9,11 +9,13 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev libgif-dev libspng-dev libwebp-dev
-  libcli11-dev fonts-wqy-microhei scdoc
+  libcli11-dev fonts-wqy-microhei scdoc libxcb1-dev
+  qt6-wayland qt6-translations-l10n
 )
 test_packages=(
   libgtest-dev clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool x11-utils libjpeg-turbo-progs netpbm
+  desktop-file-utils appstream lintian dpkg-dev file binutils
 )
 bench_packages=(imagemagick libvips-tools)
 
