@@ -2,35 +2,75 @@
 #include <QDir>
 #include <QMessageBox>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <optional>
 
+#include "command_line.h"
+#include "display_check.h"
 #include "exit_hook.h"
 #include "main_window.h"
+#include "qt_translations.h"
 #include "qt_user_dialogs.h"
 #include "save_location.h"
 
 namespace {
 
-// Qt aborts when it cannot reach a display; say so plainly instead.
-bool DisplayReachable() {
-  const auto set = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Answers the command line without a display; nothing when the window is
+// wanted. QCommandLineParser needs an application object, and QApplication
+// needs a display, so a plain one serves and is gone before the window's.
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const pelorine::CommandLine command_line =
+      pelorine::ParseCommandLine(QCoreApplication::arguments());
+  switch (command_line.request) {
+    case pelorine::CommandLine::Request::kShowWindow:
+      return std::nullopt;
+    case pelorine::CommandLine::Request::kHelp:
+      Print(stdout, pelorine::CommandLineHelp());
+      return 0;
+    case pelorine::CommandLine::Request::kVersion:
+      Print(stdout, QStringLiteral("%1 %2\n").arg(
+                        QCoreApplication::applicationName(),
+                        QCoreApplication::applicationVersion()));
+      return 0;
+    case pelorine::CommandLine::Request::kUsageError:
+      Print(stderr, QStringLiteral("%1: %2\n%3\n")
+                        .arg(QCoreApplication::applicationName(),
+                             command_line.error, pelorine::CommandLineUsage()));
+      return 2;
+  }
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!DisplayReachable()) {
-    std::fprintf(stderr,
-                 "pelorine: no display to show the window on (DISPLAY is not "
-                 "set)\n");
+  QCoreApplication::setApplicationName(QStringLiteral("pelorine"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(PELORINE_VERSION));
+  // Desktops match the window to its entry, and so to its name and icon.
+  QGuiApplication::setDesktopFileName(
+      QStringLiteral("io.github.pelorine.Pelorine"));
+  if (const auto status = AnswerCommandLine(argc, argv)) return *status;
+
+  const pelorine::DisplayCheck display =
+      pelorine::CheckDisplay(pelorine::DisplayEnvironment::OfThisProcess());
+  if (!display.problem.isEmpty()) {
+    Print(stderr, QStringLiteral("pelorine: %1\n").arg(display.problem));
     return 1;
   }
+  if (!display.platform.isEmpty()) {
+    qputenv("QT_QPA_PLATFORM", display.platform.toLocal8Bit());
+  }
+
   QApplication application(argc, argv);
   QDir::setCurrent(QCoreApplication::applicationDirPath());
+  const std::unique_ptr<QTranslator> qt_texts =
+      pelorine::LoadQtChineseTexts(pelorine::QtTranslationsFolder());
+  if (qt_texts) QCoreApplication::installTranslator(qt_texts.get());
 
   pelorine::SaveLocation save_location;
   pelorine::ExitHook exit_hook([&save_location] { save_location.Release(); });

@@ -3,8 +3,21 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace pelorine {
+namespace {
+
+// Where the open-file dialog starts before any file was chosen: the
+// program's own folder, where it would start by itself, holds no pictures.
+QString FirstPictureFolder() {
+  const QString pictures =
+      QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
+  return QDir::homePath();
+}
+
+}  // namespace
 
 QString QtUserDialogs::OpenExistingFile(QWidget* owner,
                                         const QStringList& filters,
@@ -16,7 +29,11 @@ QString QtUserDialogs::OpenExistingFile(QWidget* owner,
   // Entries that carry the same text are all listed.
   dialog.setNameFilters(filters);
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
-  if (!start_file.isEmpty()) dialog.selectFile(start_file);
+  if (start_file.isEmpty()) {
+    dialog.setDirectory(FirstPictureFolder());
+  } else {
+    dialog.selectFile(start_file);
+  }
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();

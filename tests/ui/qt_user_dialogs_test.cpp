@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -186,6 +187,48 @@ TEST_F(OpenFileDialogTest, RefusesAMissingFileAndGivesNothingOnCancel) {
   });
   EXPECT_TRUE(
       dialogs_.OpenExistingFile(nullptr, filters_, QString()).isEmpty());
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const QString& value)
+      : name_(name),
+        old_(qgetenv(name)),
+        was_set_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, QFile::encodeName(value));
+  }
+  ~ScopedVariable() {
+    if (was_set_) {
+      qputenv(name_, old_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  QByteArray old_;
+  bool was_set_;
+};
+
+TEST_F(OpenFileDialogTest, FirstOpensInThePicturesFolderElseAtHome) {
+  const QString home = Path("home");
+  ASSERT_TRUE(QDir().mkpath(home));
+  const ScopedVariable home_variable("HOME", home);
+  // No user-dirs.dirs there, so the Pictures folder is ~/Pictures.
+  const ScopedVariable config_variable("XDG_CONFIG_HOME", Path("config"));
+  const QString pictures = home + QStringLiteral("/Pictures");
+  DialogState seen;
+
+  OnFileDialog(seen, [](QFileDialog& dialog) { dialog.reject(); });
+  dialogs_.OpenExistingFile(nullptr, filters_, QString());
+  EXPECT_EQ(seen.folder, home) << "without a Pictures folder";
+
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  OnFileDialog(seen, [](QFileDialog& dialog) { dialog.reject(); });
+  dialogs_.OpenExistingFile(nullptr, filters_, QString());
+  EXPECT_EQ(seen.folder, pictures) << "with a Pictures folder";
 }
 
 }  // namespace
