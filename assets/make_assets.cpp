@@ -2,6 +2,8 @@
 // and the desktop icons (PNGs at each size and a scalable SVG):
 //   make_assets OUTPUT_FOLDER
 // The artwork: a picture cut into tiles by light gutters, as the program does.
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -11,9 +13,8 @@
 #include <string>
 #include <vector>
 
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
-#include <png.h>
+#include "jpeg_encoder.h"
+#include "rgb_image.h"
 
 namespace {
 
@@ -69,14 +70,15 @@ Colour IconPixel(int x, int y, int size) {
   return Scene(u, v);
 }
 
+constexpr int kLogoWidth = 160, kLogoHeight = 66;
+
 // Eight tiles in two rows, like the program's tile canvases.
 Colour LogoPixel(int x, int y) {
-  const int width = 160, height = 66;
-  const int pitch_x = width / 4, pitch_y = height / 2;
+  const int pitch_x = kLogoWidth / 4, pitch_y = kLogoHeight / 2;
   if (x % pitch_x >= pitch_x - 3 || y % pitch_y >= pitch_y - 3) {
     return {236, 236, 236, 255};
   }
-  return Scene((x + 0.5) / width, (y + 0.5) / height);
+  return Scene((x + 0.5) / kLogoWidth, (y + 0.5) / kLogoHeight);
 }
 
 std::vector<Colour> Draw(int size) {
@@ -216,32 +218,16 @@ bool WriteIcon(const std::string& path) {
 }
 
 bool WriteLogo(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr error;
-  cinfo.err = jpeg_std_error(&error);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, file);
-  cinfo.image_width = 160;
-  cinfo.image_height = 66;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<uint8_t> row(160 * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    for (int x = 0; x < 160; ++x) {
-      const Colour c = LogoPixel(x, static_cast<int>(cinfo.next_scanline));
-      row[3 * x] = c.red, row[3 * x + 1] = c.green, row[3 * x + 2] = c.blue;
+  pelorine::RgbImage logo =
+      pelorine::MakeFilledImage(kLogoWidth, kLogoHeight, {});
+  for (int y = 0; y < kLogoHeight; ++y) {
+    for (int x = 0; x < kLogoWidth; ++x) {
+      const Colour c = LogoPixel(x, y);
+      logo.set(x, y, {c.red, c.green, c.blue});
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
   }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return std::fclose(file) == 0;
+  const std::vector<uint8_t> file = pelorine::EncodeJpegFile(logo, 90);
+  return !file.empty() && WriteFile(path, file);
 }
 
 bool WritePng(const std::string& path, int size) {
