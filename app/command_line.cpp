@@ -17,6 +17,11 @@ void Describe(QCommandLineParser& parser) {
       QStringLiteral("Cut a picture into eight tiles and save them."));
   parser.addOption(kHelp);
   parser.addOption(kVersion);
+  parser.addPositionalArgument(
+      QStringLiteral("PICTURE"),
+      QStringLiteral(
+          "A picture to show, as if chosen in the open-file dialog."),
+      QStringLiteral("[PICTURE]"));
 }
 
 }  // namespace
@@ -25,16 +30,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   QCommandLineParser parser;
   Describe(parser);
   if (!parser.parse(arguments)) {
-    return {CommandLine::Request::kUsageError, parser.errorText()};
+    return {CommandLine::Request::kUsageError, {}, parser.errorText()};
   }
-  if (parser.isSet(kHelp)) return {CommandLine::Request::kHelp, {}};
-  if (parser.isSet(kVersion)) return {CommandLine::Request::kVersion, {}};
-  if (!parser.positionalArguments().isEmpty()) {
+  if (parser.isSet(kHelp)) return {CommandLine::Request::kHelp};
+  if (parser.isSet(kVersion)) return {CommandLine::Request::kVersion};
+  const QStringList pictures = parser.positionalArguments();
+  if (pictures.size() > 1) {
     return {CommandLine::Request::kUsageError,
-            QStringLiteral("Unexpected argument '%1'.")
-                .arg(parser.positionalArguments().first())};
+            {},
+            QStringLiteral("Unexpected argument '%1'; one picture at most.")
+                .arg(pictures[1])};
   }
-  return {};
+  return {CommandLine::Request::kShowWindow,
+          pictures.isEmpty() ? QString() : pictures.first()};
 }
 
 QString CommandLineHelp() {
@@ -46,7 +54,7 @@ QString CommandLineHelp() {
 }
 
 QString CommandLineUsage() {
-  return QStringLiteral("Usage: %1 [-h] [-V]")
+  return QStringLiteral("Usage: %1 [-h] [-V] [PICTURE]")
       .arg(QCoreApplication::applicationName());
 }
 

@@ -9,7 +9,8 @@ namespace pelorine {
 struct CommandLine {
   enum class Request { kShowWindow, kHelp, kVersion, kUsageError };
   Request request = Request::kShowWindow;
-  QString error;  // what was wrong, for kUsageError
+  QString picture{};  // the file to show in the window; may be empty
+  QString error{};    // what was wrong, for kUsageError
 };
 
 // Reads the arguments (the program's name first). Needs a QCoreApplication,

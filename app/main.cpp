@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <cstdio>
 #include <memory>
@@ -19,15 +20,20 @@ void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-// Answers the command line without a display; nothing when the window is
-// wanted. QCommandLineParser needs an application object, and QApplication
-// needs a display, so a plain one serves and is gone before the window's.
-std::optional<int> AnswerCommandLine(int argc, char** argv) {
+// Answers the command line without a display and gives the exit status, or
+// nothing when the window is wanted. QCommandLineParser needs an application
+// object, and QApplication needs a display, so a plain one serves and is gone
+// before the window's.
+std::optional<int> AnswerCommandLine(int argc, char** argv, QString& picture) {
   QCoreApplication application(argc, argv);
   const pelorine::CommandLine command_line =
       pelorine::ParseCommandLine(QCoreApplication::arguments());
   switch (command_line.request) {
     case pelorine::CommandLine::Request::kShowWindow:
+      // The program moves to its own folder before the window opens.
+      if (!command_line.picture.isEmpty()) {
+        picture = QFileInfo(command_line.picture).absoluteFilePath();
+      }
       return std::nullopt;
     case pelorine::CommandLine::Request::kHelp:
       Print(stdout, pelorine::CommandLineHelp());
@@ -54,7 +60,10 @@ int main(int argc, char** argv) {
   // Desktops match the window to its entry, and so to its name and icon.
   QGuiApplication::setDesktopFileName(
       QStringLiteral("io.github.pelorine.Pelorine"));
-  if (const auto status = AnswerCommandLine(argc, argv)) return *status;
+  QString picture;
+  if (const auto status = AnswerCommandLine(argc, argv, picture)) {
+    return *status;
+  }
 
   const pelorine::DisplayCheck display =
       pelorine::CheckDisplay(pelorine::DisplayEnvironment::OfThisProcess());
@@ -83,6 +92,7 @@ int main(int argc, char** argv) {
                           QStringLiteral("启动窗口加载失败。"));
     return -1;
   }
+  if (!picture.isEmpty()) window->OpenPictureFile(picture);
   QApplication::exec();
   window.reset();
   exit_hook.Run();

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 #include "jpeg_decoder.h"
 #include "label_release_rule.h"
 #include "logo_box.h"
+#include "offered_picture_file.h"
 #include "picture_qimage.h"
 #include "picture_selection.h"
 #include "plain_label.h"
@@ -87,6 +89,7 @@ MainWindow::MainWindow(const DecodedPicture& logo, const QIcon& icon,
   setFont(font);
   setWindowTitle(UnsetLocationCaption());
   setWindowIcon(icon);
+  setAcceptDrops(true);
   CreateControls(logo);
   BindActions();
   // Esc closes from wherever the focus is.
@@ -191,6 +194,30 @@ void MainWindow::BindActions() {
           [this] { ShowOriginalScale(*controls_.source); });
   connect(controls_.scaled, &QAbstractButton::clicked, this,
           [this] { ShowScaled(*controls_.source); });
+}
+
+void MainWindow::OpenPictureFile(const QString& path) {
+  pelorine::OpenPictureFile(*open_dialog_, *controls_.source, path);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (OfferedPictureFile(*event).isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = OfferedPictureFile(*event);
+  if (path.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  OpenPictureFile(path);
 }
 
 void MainWindow::CentreOnPrimaryScreen() {

@@ -37,12 +37,19 @@ class MainWindow : public QWidget {
   // Shows the window centred, frame included, on the whole primary screen.
   void ShowCentred();
 
+  // Loads the picture file as if it had been chosen in the open-file dialog.
+  void OpenPictureFile(const QString& path);
+
   // The controls, by what the actions take them for.
   const MainWindowControls& controls() const { return controls_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
+  // A dropped file loads like a chosen one; anything else is refused while
+  // it is still being dragged, so the pointer shows it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateControls(const DecodedPicture& logo);

@@ -52,4 +52,10 @@ void SelectPicture(PictureOpenDialog& dialog, SourceCanvas& canvas) {
   LoadPictureFile(dialog.file_name(), canvas);
 }
 
+void OpenPictureFile(PictureOpenDialog& dialog, SourceCanvas& canvas,
+                     const QString& path) {
+  dialog.Remember(path);
+  LoadPictureFile(dialog.file_name(), canvas);
+}
+
 }  // namespace pelorine

@@ -18,6 +18,8 @@ class PictureOpenDialog : public QObject {
   // becomes the file name.
   bool Run(QWidget* owner);
   const QString& file_name() const { return file_name_; }
+  // Takes the path as if the user had confirmed it in the dialog.
+  void Remember(const QString& path) { file_name_ = path; }
 
   // The file-type list: the ownership notice twice over "*.jpg", then every
   // kind of picture the canvas shows.
@@ -32,5 +34,11 @@ class PictureOpenDialog : public QObject {
 // cancelled dialog reloads the file chosen last (or clears the canvas on
 // first use), so a file changed on disk shows its new contents.
 void SelectPicture(PictureOpenDialog& dialog, SourceCanvas& canvas);
+
+// Loads a file given without the dialog (on the command line, or dropped on
+// the window) exactly as if it had been chosen there: the dialog remembers
+// it, so its next opening starts there and a Cancel reloads it.
+void OpenPictureFile(PictureOpenDialog& dialog, SourceCanvas& canvas,
+                     const QString& path);
 
 }  // namespace pelorine

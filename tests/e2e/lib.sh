@@ -181,12 +181,13 @@ e2e_expect_only_main_window() {
     e2e_fail "windows other than the main one are shown: $shown"
 }
 
-# e2e_start_program FOLDER: starts the program from FOLDER and waits for its
-# window; sets E2E_PID and E2E_WINDOW.
+# e2e_start_program FOLDER [ARGUMENT...]: starts the program from FOLDER with
+# the arguments and waits for its window; sets E2E_PID and E2E_WINDOW.
 e2e_start_program() {
   local folder=$1
+  shift
   local log="$E2E_WORK/pelorine-${#E2E_PIDS[@]}.log"
-  (cd "$folder" && exec "$E2E_PROGRAM") >"$log" 2>&1 &
+  (cd "$folder" && exec "$E2E_PROGRAM" "$@") >"$log" 2>&1 &
   E2E_PID=$!
   E2E_PIDS+=("$E2E_PID")
   E2E_WINDOW=$(e2e_wait_window "$E2E_MAIN_TITLE_PATTERN")

@@ -1,5 +1,9 @@
+#include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "main_window_fixture.h"
 #include "test_images.h"
@@ -109,6 +113,94 @@ TEST_F(PictureSelectionTest, FileContentsNotItsNameDecide) {
     EXPECT_TRUE(SameImage(Source().ClientImage(),
                           shown ? Showing(first_) : Background()));
   }
+}
+
+constexpr Qt::DropActions kCopyOrMove = Qt::CopyAction | Qt::MoveAction;
+
+std::unique_ptr<QMimeData> Urls(const QList<QUrl>& urls) {
+  auto data = std::make_unique<QMimeData>();
+  data->setUrls(urls);
+  return data;
+}
+
+// Files reach the window from outside the dialog: dropped on it, or named
+// on the command line.
+class GivenPictureTest : public PictureSelectionTest {
+ protected:
+  // Drags the data over the source canvas through the window system's
+  // window, as a drag from a file manager arrives; true when the window
+  // takes it, as a copy.
+  bool DragOver(const QMimeData& data, Qt::DropActions actions = kCopyOrMove) {
+    QDragEnterEvent enter(CentreOf(Source()), actions, &data, Qt::LeftButton,
+                          {});
+    QApplication::sendEvent(Handle(), &enter);
+    return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
+  }
+  void DropOn(QObject* receiver, const QMimeData& data,
+              Qt::DropActions actions = kCopyOrMove) {
+    QDropEvent drop(CentreOf(Source()), actions, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(receiver, &drop);
+  }
+};
+
+TEST_F(GivenPictureTest, LoadsAsIfChosenInTheDialog) {
+  enum class Way { kDropped, kCommandLine };
+  const struct {
+    const char* description;
+    Way way;
+  } kWays[] = {
+      {"dropped, the first of two files", Way::kDropped},
+      {"named on the command line", Way::kCommandLine},
+  };
+  for (const auto& [description, way] : kWays) {
+    SCOPED_TRACE(description);
+    const QString first = WritePicture(QStringLiteral("first.jpg"), first_);
+    const QString other = WritePicture(QStringLiteral("other.jpg"), second_);
+    if (way == Way::kDropped) {
+      const auto data =
+          Urls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(other)});
+      ASSERT_TRUE(DragOver(*data));
+      DropOn(Handle(), *data);
+    } else {
+      window_->OpenPictureFile(first);
+    }
+    EXPECT_TRUE(SameImage(Source().ClientImage(), Showing(first_)));
+    // The dialog remembers it: its next opening starts there, and a Cancel
+    // loads it again, changed on disk in the meantime.
+    WritePicture(QStringLiteral("first.jpg"), second_);
+    Cancel();
+    EXPECT_EQ(dialogs_.open_calls().last().start_file, first);
+    EXPECT_TRUE(SameImage(Source().ClientImage(), Showing(second_)));
+  }
+}
+
+TEST_F(GivenPictureTest, RefusesAnythingButALocalFileWhileItIsDragged) {
+  const QString picture = WritePicture(QStringLiteral("a.jpg"), first_);
+  auto text = std::make_unique<QMimeData>();
+  text->setText(picture);
+  const struct {
+    const char* what;
+    std::unique_ptr<QMimeData> data;
+    Qt::DropActions actions;
+  } kCases[] = {
+      {"text", std::move(text), kCopyOrMove},
+      {"a web address", Urls({QUrl("https://example.org/a.jpg")}), kCopyOrMove},
+      {"a folder", Urls({QUrl::fromLocalFile(folder_.path())}), kCopyOrMove},
+      {"a missing file",
+       Urls({QUrl::fromLocalFile(folder_.filePath("missing.jpg"))}),
+       kCopyOrMove},
+      {"a file offered only to be moved", Urls({QUrl::fromLocalFile(picture)}),
+       Qt::MoveAction},
+  };
+  for (const auto& [what, data, actions] : kCases) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(DragOver(*data, actions));
+    // Should the drop come all the same, the window still takes nothing.
+    DropOn(window_.get(), *data, actions);
+    EXPECT_TRUE(SameImage(Source().ClientImage(), Background()));
+  }
+  Cancel();
+  EXPECT_TRUE(dialogs_.open_calls().last().start_file.isEmpty());
 }
 
 }  // namespace
