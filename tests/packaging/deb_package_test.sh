@@ -20,11 +20,12 @@ package="$work/pelorine_${version}_$(dpkg --print-architecture).deb"
 echo "PASS: cpack made $(basename "$package")"
 
 contents=$(dpkg-deb -c "$package" | awk '{ print $6 }')
-for path in ./usr/bin/pelorine \
+for path in ./usr/bin/pelorine ./usr/bin/pelorine-split \
   ./usr/share/applications/io.github.pelorine.Pelorine.desktop \
   ./usr/share/metainfo/io.github.pelorine.Pelorine.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/io.github.pelorine.Pelorine.svg \
-  ./usr/share/man/man1/pelorine.1.gz ./usr/share/doc/pelorine/copyright; do
+  ./usr/share/man/man1/pelorine.1.gz ./usr/share/man/man1/pelorine-split.1.gz \
+  ./usr/share/doc/pelorine/copyright; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 ! grep -q '^\./usr/local' <<<"$contents" || fail "the package installs into /usr/local"

@@ -16,10 +16,12 @@ DESTDIR=$root cmake --install "$build" --prefix /usr --strip \
 readonly APP_ID=io.github.pelorine.Pelorine
 expected=(
   usr/bin/pelorine
+  usr/bin/pelorine-split
   "usr/share/applications/$APP_ID.desktop"
   "usr/share/metainfo/$APP_ID.metainfo.xml"
   "usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
   usr/share/man/man1/pelorine.1.gz
+  usr/share/man/man1/pelorine-split.1.gz
   usr/share/doc/pelorine/copyright
   usr/share/doc/pelorine/changelog.gz
 )
