@@ -2,7 +2,6 @@
 // and the desktop icons (PNGs at each size and a scalable SVG):
 //   make_assets OUTPUT_FOLDER
 // The artwork: a picture cut into tiles by light gutters, as the program does.
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "decoded_picture.h"
 #include "jpeg_encoder.h"
+#include "png_encoder.h"
 #include "rgb_image.h"
 
 namespace {
@@ -232,13 +233,17 @@ bool WriteLogo(const std::string& path) {
 
 bool WritePng(const std::string& path, int size) {
   const std::vector<Colour> pixels = Draw(size);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = size;
-  image.height = size;
-  image.format = PNG_FORMAT_RGBA;
-  return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0,
-                                 nullptr) != 0;
+  pelorine::DecodedPicture icon{pelorine::MakeFilledImage(size, size, {}),
+                                std::vector<uint8_t>(pixels.size())};
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Colour c = pixels[static_cast<size_t>(y) * size + x];
+      icon.image.set(x, y, {c.red, c.green, c.blue});
+      icon.alpha[static_cast<size_t>(y) * size + x] = c.alpha;
+    }
+  }
+  const std::vector<uint8_t> file = pelorine::EncodePngFileWithAlpha(icon);
+  return !file.empty() && WriteFile(path, file);
 }
 
 std::string SvgColour(Colour c) {

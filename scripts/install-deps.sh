@@ -9,7 +9,7 @@ set -euo pipefail
 run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libjpeg62-turbo-dev libgif-dev libspng-dev libwebp-dev
-  libcli11-dev fonts-wqy-microhei scdoc libxcb1-dev libpng-dev
+  libcli11-dev fonts-wqy-microhei scdoc libxcb1-dev
   qt6-wayland qt6-translations-l10n
 )
 test_packages=(

@@ -95,5 +95,21 @@ TEST(EncodePngFileTest, AnEmptyImageGivesNoBytes) {
   EXPECT_TRUE(EncodePngFile(RgbImage{}).empty());
 }
 
+TEST(EncodePngFileTest, KeepsTheTransparencyOfAPicture) {
+  DecodedPicture picture{BlockPicture(19, 11), std::vector<uint8_t>(19 * 11)};
+  for (size_t i = 0; i < picture.alpha.size(); ++i) {
+    picture.alpha[i] = static_cast<uint8_t>(i * 7 % 256);
+  }
+  const auto decoded =
+      DecodePng(EncodePngFileWithAlpha(picture), DecodeLimits{});
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->image, picture.image);
+  EXPECT_EQ(decoded->alpha, picture.alpha);
+
+  // An alpha plane that does not cover the picture is refused.
+  picture.alpha.pop_back();
+  EXPECT_TRUE(EncodePngFileWithAlpha(picture).empty());
+}
+
 }  // namespace
 }  // namespace pelorine
