@@ -12,34 +12,18 @@
 #include "jpeg_builder.h"
 #include "jpeg_rendering.h"
 #include "photo_like_image.h"
+#include "rendering_difference.h"
 
 namespace pelorine {
 namespace {
 
+using test::Compare;
+using test::Difference;
 using test::EncodeJpeg;
 using test::JpegDecode;
 using test::JpegRecipe;
 using test::kCanvasSettings;
 using test::RenderJpeg;
-
-struct Difference {
-  double mean = 0;  // per channel value
-  int most = 0;
-};
-
-Difference Compare(const RgbImage& a, const RgbImage& b) {
-  EXPECT_EQ(a.pixels.size(), b.pixels.size());
-  Difference difference;
-  uint64_t total = 0;
-  const size_t count = std::min(a.pixels.size(), b.pixels.size());
-  for (size_t i = 0; i < count; ++i) {
-    const int d = std::abs(a.pixels[i] - b.pixels[i]);
-    total += d;
-    difference.most = std::max(difference.most, d);
-  }
-  difference.mean = count > 0 ? static_cast<double>(total) / count : 0;
-  return difference;
-}
 
 // What fit shows of a width x height picture's file, cut to the drawn
 // rectangle.

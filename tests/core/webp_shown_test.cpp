@@ -1,0 +1,152 @@
+// What the client area shows of a WebP file decoded to the part or the
+// shrunk picture each mode asks for, against the same rendering made from
+// the whole decode.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "client_area_rendering.h"
+#include "collect_rows.h"
+#include "jpeg_rendering.h"
+#include "photo_like_image.h"
+#include "rendering_difference.h"
+#include "webp_builder.h"
+#include "webp_decoder.h"
+
+namespace pelorine {
+namespace {
+
+using test::Compare;
+using test::Difference;
+using test::kCanvasSettings;
+
+enum class Decode { kAsTheModeAsks, kWhole };
+
+RgbImage Render(const std::vector<uint8_t>& file,
+                const RenderingSettings& settings, DisplayMode mode,
+                Decode decode) {
+  ClientAreaRenderer renderer(settings, mode);
+  if (decode == Decode::kAsTheModeAsks) {
+    EXPECT_TRUE(DecodeWebpRows(file, {}, renderer));
+  } else {
+    const auto picture = test::CollectRows(DecodeWebpRows, file);
+    EXPECT_TRUE(picture.has_value());
+    EXPECT_TRUE(picture && SendRows(*picture, renderer));
+  }
+  return renderer.Finish();
+}
+
+// A photo-like picture, with a coverage that sweeps from clear to opaque
+// and back when `with_alpha`.
+std::vector<uint8_t> Photo(int width, int height, bool with_alpha) {
+  const RgbImage image = MakePhotoLikeImage(width, height);
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb pixel = image.at(x, y);
+      pixels.insert(pixels.end(), {pixel.red, pixel.green, pixel.blue});
+      if (with_alpha) pixels.push_back(static_cast<uint8_t>((x * 7 + y) % 256));
+    }
+  }
+  return pixels;
+}
+
+struct Kind {
+  const char* name;
+  bool with_alpha;
+  bool lossless;
+};
+constexpr Kind kKinds[] = {{"lossy", false, false},
+                           {"lossy with alpha", true, false},
+                           {"lossless with alpha", true, true}};
+
+// Own size decodes only the top-left part; odd client sizes put the crop's
+// edges between the pixel pairs that share chroma.
+TEST(WebpShown, OwnSizeShowsExactlyWhatTheWholeDecodeShows) {
+  constexpr int kWidth = 301;
+  constexpr int kHeight = 157;
+  const RenderingSettings kClients[] = {
+      kCanvasSettings,
+      {33, 17, {240, 240, 240}, Resampling::kAreaAverage},
+      {64, 48, {0, 0, 0}, Resampling::kAreaAverage},
+      {300, 156, {255, 255, 255}, Resampling::kAreaAverage}};
+  for (const Kind& kind : kKinds) {
+    const std::vector<uint8_t> file = test::EncodeWebp(
+        kWidth, kHeight, Photo(kWidth, kHeight, kind.with_alpha),
+        kind.with_alpha, kind.lossless);
+    for (const RenderingSettings& client : kClients) {
+      SCOPED_TRACE(testing::Message()
+                   << kind.name << " in " << client.client_width << " x "
+                   << client.client_height);
+      EXPECT_EQ(
+          Render(file, client, DisplayMode::kOwnSize, Decode::kAsTheModeAsks)
+              .pixels,
+          Render(file, client, DisplayMode::kOwnSize, Decode::kWhole).pixels);
+    }
+  }
+}
+
+// Fit decodes the picture shrunk by libwebp to about twice the drawn size;
+// the sizes shrink by about 3 and 5.4, no whole factor.
+TEST(WebpShown, FitDiffersFromTheWholeDecodeByAtMostOneOnAverage) {
+  const struct {
+    int width;
+    int height;
+  } kSizes[] = {{1241, 603}, {2203, 1105}};
+  for (const auto& size : kSizes) {
+    for (const Kind& kind : kKinds) {
+      SCOPED_TRACE(testing::Message() << kind.name << " at " << size.width
+                                      << " x " << size.height);
+      const std::vector<uint8_t> file =
+          test::EncodeWebp(size.width, size.height,
+                           Photo(size.width, size.height, kind.with_alpha),
+                           kind.with_alpha, kind.lossless);
+      const Difference difference =
+          Compare(Render(file, kCanvasSettings, DisplayMode::kScaledToFit,
+                         Decode::kAsTheModeAsks),
+                  Render(file, kCanvasSettings, DisplayMode::kScaledToFit,
+                         Decode::kWhole));
+      EXPECT_LE(difference.mean, 1.0);
+      EXPECT_LE(difference.most, 16);
+    }
+  }
+}
+
+// The first frame of an animation, whether it covers the canvas and is
+// decoded to what is shown or lies on a part of it; the second frame, in
+// another colour, never shows.
+TEST(WebpShown, AnAnimationShowsItsFirstFrameInEveryMode) {
+  constexpr int kWidth = 900;
+  constexpr int kHeight = 500;
+  const std::vector<uint8_t> first = test::EncodeWebp(
+      kWidth, kHeight, Photo(kWidth, kHeight, false), false, false);
+  const std::vector<uint8_t> blue_pixels = [] {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      pixels.insert(pixels.end(), {0, 0, 255});
+    }
+    return pixels;
+  }();
+  const std::vector<uint8_t> blue =
+      test::EncodeWebp(kWidth, kHeight, blue_pixels, false, true);
+  const std::vector<uint8_t> covering = test::EncodeWebpAnimation(
+      kWidth, kHeight, {{.file = first}, {.file = blue}});
+  const std::vector<uint8_t> placed = test::EncodeWebpAnimation(
+      kWidth + 40, kHeight + 20,
+      {{.file = first, .x_offset = 20, .y_offset = 10}, {.file = blue}});
+  for (DisplayMode mode : {DisplayMode::kOwnSize, DisplayMode::kScaledToFit}) {
+    SCOPED_TRACE(mode == DisplayMode::kOwnSize ? "own size" : "fit");
+    const RgbImage shown =
+        Render(covering, kCanvasSettings, mode, Decode::kAsTheModeAsks);
+    EXPECT_EQ(
+        shown.pixels,
+        Render(first, kCanvasSettings, mode, Decode::kAsTheModeAsks).pixels);
+    EXPECT_EQ(
+        Render(placed, kCanvasSettings, mode, Decode::kAsTheModeAsks).pixels,
+        Render(placed, kCanvasSettings, mode, Decode::kWhole).pixels);
+  }
+}
+
+}  // namespace
+}  // namespace pelorine
