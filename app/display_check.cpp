@@ -18,13 +18,12 @@ bool IsWayland(const QString& platform) {
   return platform.startsWith(QStringLiteral("wayland"));
 }
 
-bool XServerAnswers(const QString& display) {
-  if (display.isEmpty()) return false;
-  xcb_connection_t* connection =
-      xcb_connect(display.toLocal8Bit().constData(), nullptr);
-  const bool connected = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return connected;
+// An open connection, or none when the server does not answer.
+std::shared_ptr<xcb_connection_t> ConnectToX(const QString& display) {
+  std::shared_ptr<xcb_connection_t> connection(
+      xcb_connect(display.toLocal8Bit().constData(), nullptr), xcb_disconnect);
+  if (xcb_connection_has_error(connection.get()) != 0) return nullptr;
+  return connection;
 }
 
 QString WaylandSocketPath(const DisplayEnvironment& environment) {
@@ -78,16 +77,19 @@ QStringList PlatformsToTry(const DisplayEnvironment& environment) {
   return {QStringLiteral("xcb")};
 }
 
-// Why the platform cannot show a window; empty when it can.
+// Why the platform cannot show a window; empty when it can. An X server
+// that answers leaves its connection in x_connection.
 QString PlatformProblem(const QString& platform,
-                        const DisplayEnvironment& environment) {
+                        const DisplayEnvironment& environment,
+                        std::shared_ptr<xcb_connection_t>& x_connection) {
   if (platform == QStringLiteral("xcb")) {
     if (environment.x_display.isEmpty()) {
       return QStringLiteral(
           "no display to show the window on (DISPLAY is not "
           "set)");
     }
-    if (!XServerAnswers(environment.x_display)) {
+    x_connection = ConnectToX(environment.x_display);
+    if (!x_connection) {
       return QStringLiteral("cannot open the display %1")
           .arg(environment.x_display);
     }
@@ -123,16 +125,19 @@ DisplayCheck CheckDisplay(const DisplayEnvironment& environment) {
   const QStringList platforms = PlatformsToTry(environment);
   QString first_problem;
   for (const QString& platform : platforms) {
-    const QString problem = PlatformProblem(platform, environment);
+    std::shared_ptr<xcb_connection_t> x_connection;
+    const QString problem =
+        PlatformProblem(platform, environment, x_connection);
     if (problem.isEmpty()) {
       const bool qt_would_fail_first = platform != platforms.first();
-      return {{}, qt_would_fail_first ? platform : QString()};
+      return {{}, qt_would_fail_first ? platform : QString(), x_connection};
     }
     if (first_problem.isEmpty()) first_problem = problem;
   }
   return {first_problem.isEmpty()
               ? QStringLiteral("no display to show the window on")
               : first_problem,
+          {},
           {}};
 }
 

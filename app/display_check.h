@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
+
+struct xcb_connection_t;
 
 namespace pelorine {
 
@@ -22,6 +25,10 @@ struct DisplayCheck {
   // The platform Qt must be told to use, when the one it would try first
   // cannot work but another can; empty to leave Qt its own choice.
   QString platform{};
+  // The check's own connection to the X server, when X was the answer. An X
+  // server resets when its last client leaves and refuses connections while
+  // it does, so this is kept open until Qt has made its own.
+  std::shared_ptr<xcb_connection_t> x_connection{};
 };
 
 // Qt aborts the program when no platform it tries can reach a display, so

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     return *status;
   }
 
-  const pelorine::DisplayCheck display =
+  pelorine::DisplayCheck display =
       pelorine::CheckDisplay(pelorine::DisplayEnvironment::OfThisProcess());
   if (!display.problem.isEmpty()) {
     Print(stderr, QStringLiteral("pelorine: %1\n").arg(display.problem));
@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication application(argc, argv);
+  display.x_connection.reset();
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   const std::unique_ptr<QTranslator> qt_texts =
       pelorine::LoadQtChineseTexts(pelorine::QtTranslationsFolder());

@@ -78,11 +78,14 @@ e2e_cleanup() {
 }
 
 # Starts the X server on a display number it picks itself, so that scripts
-# running side by side, or a developer's own server, never collide.
+# running side by side, or a developer's own server, never collide. Without
+# -noreset the server resets whenever its last client leaves and refuses
+# whoever connects meanwhile: the program started just after xwininfo or
+# xdotool would then find no display now and then.
 e2e_start_xvfb() {
   local display_file="$E2E_WORK/display"
   : >"$display_file"
-  Xvfb -displayfd 3 -nolisten tcp \
+  Xvfb -displayfd 3 -nolisten tcp -noreset \
     -screen 0 "${E2E_SCREEN_WIDTH}x${E2E_SCREEN_HEIGHT}x24" \
     3>"$display_file" >"$E2E_WORK/xvfb.log" 2>&1 &
   E2E_XVFB_PID=$!

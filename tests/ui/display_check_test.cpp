@@ -4,10 +4,13 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstring>
 
 namespace pelorine {
@@ -123,6 +126,46 @@ TEST_F(DisplayCheckTest, ShowsTheWindowWhereAPlatformCan) {
     EXPECT_EQ(check.platform, QString::fromUtf8(test.forced_platform))
         << test.what;
   }
+}
+
+// Qt connects to the X server just after the check. An X server resets when
+// its last client leaves and refuses whoever comes meanwhile, so the check
+// must not be that last client: on a bare server (no window manager, as
+// under Xvfb) Qt would then abort now and then.
+TEST(DisplayCheckXTest, KeepsTheXServerAnsweringUntilQtHasConnected) {
+  QProcess server;
+  server.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  ASSERT_TRUE(server.waitForStarted()) << "Xvfb is needed for this test";
+  QByteArray number;
+  while (!number.endsWith('\n') && server.waitForReadyRead(10000)) {
+    number += server.readAllStandardOutput();
+  }
+  ASSERT_FALSE(number.trimmed().isEmpty()) << "Xvfb gave no display number";
+  const QString display =
+      QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+  // A connection made just after a client leaves fails in a few per cent
+  // of tries when the server resets; fifty tries make the fault show.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    // The previous round's last client has just left: wait for the reset.
+    DisplayCheck check;
+    for (int wait = 0; wait < 500; ++wait) {
+      check = CheckDisplay({.x_display = display});
+      if (check.problem.isEmpty()) break;
+      QThread::msleep(10);
+    }
+    ASSERT_TRUE(check.problem.isEmpty()) << check.problem.toStdString();
+    xcb_connection_t* qt_connection =
+        xcb_connect(display.toLatin1().constData(), nullptr);
+    const int error = xcb_connection_has_error(qt_connection);
+    check = {};
+    xcb_disconnect(qt_connection);
+    ASSERT_EQ(error, 0) << "refused at attempt " << attempt;
+  }
+  server.terminate();
+  server.waitForFinished();
 }
 
 }  // namespace
