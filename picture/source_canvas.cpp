@@ -19,7 +19,10 @@ void SourceCanvas::SetBackgroundPicture(std::vector<uint8_t> bytes) {
 }
 
 void SourceCanvas::SetDisplayMode(DisplayMode mode) {
-  if (picture_.SetDisplayMode(mode)) update();
+  if (!picture_.SetDisplayMode(mode)) return;
+  // The first look at a large picture in the other mode decodes it again.
+  if (picture_.NeedsDecoding()) ShowBusyUntilPainted();
+  update();
 }
 
 void SourceCanvas::ShowBusyUntilPainted() {

@@ -19,7 +19,8 @@ class SourceCanvas : public FramedCanvas {
   // Takes the file's bytes (no bytes removes the picture); decoding waits for
   // the next repaint.
   void SetBackgroundPicture(std::vector<uint8_t> bytes);
-  // Repaints only when the mode changes.
+  // Repaints only when the mode changes; busy until then when that mode's
+  // rendering is still to be decoded.
   void SetDisplayMode(DisplayMode mode);
   DisplayMode display_mode() const { return picture_.display_mode(); }
 

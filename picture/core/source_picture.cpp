@@ -25,6 +25,12 @@ bool SourcePicture::SetDisplayMode(DisplayMode mode) {
   return true;
 }
 
+bool SourcePicture::NeedsDecoding() const {
+  const std::optional<KeptRendering>& kept =
+      mode_ == DisplayMode::kOwnSize ? own_size_ : scaled_to_fit_;
+  return has_bytes() && !kept;
+}
+
 std::optional<SourcePicture::KeptRendering>& SourcePicture::KeptFor(
     DisplayMode mode) {
   return mode == DisplayMode::kOwnSize ? own_size_ : scaled_to_fit_;

@@ -32,6 +32,8 @@ class SourcePicture {
   bool SetDisplayMode(DisplayMode mode);
   DisplayMode display_mode() const { return mode_; }
   bool has_bytes() const { return !bytes_.empty(); }
+  // True when the next rendering under the current mode decodes the bytes.
+  bool NeedsDecoding() const;
 
   // What the client area shows under the current mode.
   const RgbImage& Rendering(const RenderingSettings& settings);

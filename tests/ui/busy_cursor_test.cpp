@@ -1,6 +1,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include "bitmap_encoder.h"
+#include "decode_picture.h"
 #include "main_window_fixture.h"
 #include "picture_loading.h"
 #include "test_images.h"
@@ -35,6 +37,39 @@ TEST_F(BusyCursorTest, ShowsFromTheReadUntilTheNewPictureIsPainted) {
   LoadPictureFile(path, Source());
   EXPECT_TRUE(Busy());
   EXPECT_TRUE(NoOverrideCursorWithin5s());
+}
+
+TEST(BusyCursor, ShowsWhenAModeIsFirstDecodedOnly) {
+  std::vector<bool> busy_in_decodes;
+  SourceCanvas canvas(QStringLiteral("画板1"), nullptr,
+                      SourcePicture([&](Bytes bytes, PictureRowSink& sink) {
+                        busy_in_decodes.push_back(Busy());
+                        return DecodePictureRows(bytes, sink);
+                      }));
+  canvas.resize(412, 204);
+  canvas.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("a.bmp"));
+  const std::vector<uint8_t> bytes = EncodeBitmapFile(Pattern(900, 700));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<qint64>(bytes.size()));
+  file.close();
+  LoadPictureFile(path, canvas);
+  ASSERT_TRUE(NoOverrideCursorWithin5s());
+
+  ShowScaled(canvas);
+  EXPECT_TRUE(Busy());
+  EXPECT_TRUE(NoOverrideCursorWithin5s());
+  // Both modes drawn: switching back and forth decodes nothing.
+  ShowOriginalScale(canvas);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  ShowScaled(canvas);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  QTest::qWait(50);
+  EXPECT_EQ(busy_in_decodes, (std::vector<bool>{true, true}));
 }
 
 TEST(BusyCursor, LastsThroughTheDecodeAndEndsWithTheCanvas) {
