@@ -6,7 +6,6 @@
 #include <map>
 #include <thread>
 
-#include "bitmap_encoder.h"
 #include "error_line.h"
 #include "hex_colour.h"
 #include "jpeg_encoder.h"
@@ -15,7 +14,6 @@
 namespace pelorine {
 namespace {
 
-constexpr int kBadUsage = 2;
 constexpr char kFrameColour[] = "#000000";
 constexpr char kBackgroundColour[] = "#efefef";
 
@@ -25,16 +23,18 @@ const std::map<std::string, DisplayMode> kModes = {
 };
 
 TileFileFormat FormatNamed(const std::string& name, int quality) {
+  TileFileFormat format = BitmapTileFiles();
+  if (name == "png") format = {EncodePngFile, ".png"};
+  if (name == "jpeg") {
+    format = {[quality](const RgbImage& tile) {
+                return EncodeJpegFile(tile, quality);
+              },
+              ".jpg"};
+  }
   // Tiles are small: flushing each one to disk would cost more than making
   // it, and a batch that is cut short is simply run again.
-  if (name == "png") return {EncodePngFile, ".png", FlushToDisk::kNo};
-  if (name == "jpeg") {
-    return {[quality](const RgbImage& tile) {
-              return EncodeJpegFile(tile, quality);
-            },
-            ".jpg", FlushToDisk::kNo};
-  }
-  return {EncodeBitmapFile, ".jpg", FlushToDisk::kNo};
+  format.flush = FlushToDisk::kNo;
+  return format;
 }
 
 CLI::Validator HexColourValidator() {

@@ -5,6 +5,8 @@
 namespace pelorine {
 
 inline constexpr char kProgramName[] = "pelorine-split";
+// The exit status for a command line that cannot be carried out as written.
+inline constexpr int kBadUsage = 2;
 
 // "pelorine-split: NAME: reason", NAME as the user wrote it.
 inline std::string ErrorLine(const std::string& name,

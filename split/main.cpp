@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
                        .c_str());
     }
     std::fprintf(stderr, "%s: nothing written\n", kProgramName);
-    return 2;
+    return kBadUsage;
   }
   const bool progress = !command.quiet && isatty(STDERR_FILENO) == 1;
   const size_t failed =

@@ -2,12 +2,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <system_error>
-#include <utility>
 
+#include "client_area_rendering.h"
+#include "decode_picture.h"
 #include "picture_kind.h"
 #include "read_whole_file.h"
-#include "source_picture.h"
 #include "tile_set.h"
 
 namespace pelorine {
@@ -20,32 +21,25 @@ constexpr int kClientAreaWidth =
 constexpr int kClientAreaHeight =
     kTilePitch * (kTileRows - 1) + kTileClientSize;
 
-std::string SystemReason(int error) {
-  return std::generic_category().message(error);
-}
-
 }  // namespace
 
 std::vector<std::string> SplitPicture(const PlannedPicture& picture,
                                       const SplitSettings& settings) {
-  std::vector<uint8_t> bytes = ReadWholeFile(picture.path);
+  const std::vector<uint8_t> bytes = ReadWholeFile(picture.path);
   // An empty file is read without error; it is just no picture.
   if (bytes.empty() && errno != 0) {
-    return {"cannot be read: " + SystemReason(errno)};
+    return {"cannot be read: " + std::generic_category().message(errno)};
   }
   if (RecognisePicture(bytes) == PictureKind::kNone) {
     return {"not a picture of a kind Pelorine reads"};
   }
 
-  SourcePicture source;
-  source.SetBytes(std::move(bytes));
-  source.SetDisplayMode(settings.mode);
-  const RgbImage& client_area =
-      source.Rendering({kClientAreaWidth, kClientAreaHeight,
-                        settings.background, Resampling::kAreaAverage});
-  // Bytes that fail to decode are dropped by the rendering.
-  if (!source.has_bytes()) return {"does not decode"};
-  if (client_area.empty()) return {"cannot be split: " + SystemReason(ENOMEM)};
+  ClientAreaRenderer renderer({kClientAreaWidth, kClientAreaHeight,
+                               settings.background, Resampling::kAreaAverage},
+                              settings.mode);
+  if (!DecodePictureRows(bytes, renderer)) return {"does not decode"};
+  const RgbImage client_area = renderer.Finish();
+  if (client_area.empty()) throw std::bad_alloc();
   const TileSet tiles =
       CutTileSet(client_area, settings.frame, settings.background);
 

@@ -22,6 +22,7 @@ struct SplitSettings {
 // ("cannot write 3.jpg: Permission denied"), none when every tile was
 // written. A picture that cannot be read or decoded writes nothing, not even
 // its folder; a tile that cannot be written does not keep the others back.
+// Memory that cannot be had throws std::bad_alloc.
 std::vector<std::string> SplitPicture(const PlannedPicture& picture,
                                       const SplitSettings& settings);
 

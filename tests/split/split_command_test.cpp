@@ -1,23 +1,19 @@
 // pelorine-split run as a user runs it: arguments in, exit status, messages
 // and files out.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bitmap_encoder.h"
 #include "command_run.h"
-#include "jpeg_encoder.h"
+#include "scratch_folder_test.h"
 
 namespace pelorine {
 namespace {
@@ -68,22 +64,8 @@ std::string ExpectedOwnSizeTile(const RgbImage& picture, int number, Rgb frame,
   return {bytes.begin(), bytes.end()};
 }
 
-class SplitCommandTest : public testing::Test {
+class SplitCommandTest : public test::ScratchFolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (fs::temp_directory_path() / "pelorine-split-test.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    // Read-only files and folders must not keep the folder behind.
-    std::error_code ignored;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add,
-                    ignored);
-    fs::remove_all(folder_, ignored);
-  }
-
   void Put(const std::string& name, const std::string& bytes) {
     fs::create_directories((folder_ / name).parent_path());
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
@@ -106,14 +88,23 @@ class SplitCommandTest : public testing::Test {
     std::sort(files.begin(), files.end());
     return files;
   }
-
-  fs::path folder_;
 };
 
 std::vector<std::string> TilesIn(const std::string& folder) {
   std::vector<std::string> paths;
   for (const std::string& name : kTileNames) paths.push_back(folder + name);
   return paths;
+}
+
+// The error lines of a picture none of whose tiles could be written.
+std::vector<std::string> WriteFailures(const std::string& picture,
+                                       const std::string& reason) {
+  std::vector<std::string> lines;
+  for (const std::string& name : kTileNames) {
+    lines.push_back("pelorine-split: " + picture + ": cannot write " + name +
+                    ": " + reason);
+  }
+  return lines;
 }
 
 std::vector<std::string> SortedLines(const std::string& text) {
@@ -148,15 +139,7 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
       {"one picture, into a folder that is not there",
        {"-o", "gone", "a.bmp"},
        1,
-       {"pelorine-split: a.bmp: cannot write 1.jpg: No such file or directory",
-        "pelorine-split: a.bmp: cannot write 2.jpg: No such file or directory",
-        "pelorine-split: a.bmp: cannot write 3.jpg: No such file or directory",
-        "pelorine-split: a.bmp: cannot write 4.jpg: No such file or directory",
-        "pelorine-split: a.bmp: cannot write 5.jpg: No such file or directory",
-        "pelorine-split: a.bmp: cannot write 6.jpg: No such file or directory",
-        "pelorine-split: a.bmp: cannot write 7.jpg: No such file or directory",
-        "pelorine-split: a.bmp: cannot write 8.jpg: No such file or "
-        "directory"},
+       WriteFailures("a.bmp", "No such file or directory"),
        {}},
       {"one picture in a folder of its own",
        {"--subfolders", "-o", "out", "a.bmp"},
@@ -193,14 +176,7 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
       {"a folder below a regular file: nothing can be written",
        {"-o", "notes.txt/out", "a.bmp"},
        1,
-       {"pelorine-split: a.bmp: cannot write 1.jpg: Not a directory",
-        "pelorine-split: a.bmp: cannot write 2.jpg: Not a directory",
-        "pelorine-split: a.bmp: cannot write 3.jpg: Not a directory",
-        "pelorine-split: a.bmp: cannot write 4.jpg: Not a directory",
-        "pelorine-split: a.bmp: cannot write 5.jpg: Not a directory",
-        "pelorine-split: a.bmp: cannot write 6.jpg: Not a directory",
-        "pelorine-split: a.bmp: cannot write 7.jpg: Not a directory",
-        "pelorine-split: a.bmp: cannot write 8.jpg: Not a directory"},
+       WriteFailures("a.bmp", "Not a directory"),
        {}},
       {"folders below a regular file cannot be made",
        {"-o", "notes.txt", "a.bmp", "b.bmp"},
