@@ -69,9 +69,7 @@ std::optional<DecodedPicture> DecodePicture(Bytes bytes,
                                             const DecodeLimits& limits) {
   const PictureKind kind = RecognisePicture(bytes);
   if (const RowDecoder decode_rows = RowDecoderFor(kind)) {
-    PictureCollector collector(limits);
-    if (!decode_rows(bytes, limits, collector)) return std::nullopt;
-    return collector.Take();
+    return CollectRows(decode_rows, bytes, limits);
   }
   return DecodeWhole(kind, bytes, limits);
 }

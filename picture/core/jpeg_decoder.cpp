@@ -262,9 +262,7 @@ bool DecodeJpegRows(Bytes bytes, const DecodeLimits& limits,
 
 std::optional<DecodedPicture> DecodeJpeg(Bytes bytes,
                                          const DecodeLimits& limits) {
-  PictureCollector collector(limits);
-  if (!DecodeJpegRows(bytes, limits, collector)) return std::nullopt;
-  return collector.Take();
+  return CollectRows(DecodeJpegRows, bytes, limits);
 }
 
 }  // namespace pelorine

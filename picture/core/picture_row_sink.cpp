@@ -40,4 +40,11 @@ std::optional<DecodedPicture> PictureCollector::Take() {
   return std::exchange(picture_, std::nullopt);
 }
 
+std::optional<DecodedPicture> CollectRows(RowDecoder decode_rows, Bytes bytes,
+                                          const DecodeLimits& limits) {
+  PictureCollector collector(limits);
+  if (!decode_rows(bytes, limits, collector)) return std::nullopt;
+  return collector.Take();
+}
+
 }  // namespace pelorine

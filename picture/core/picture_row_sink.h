@@ -71,4 +71,8 @@ class PictureCollector : public PictureRowSink {
   int rows_taken_ = 0;
 };
 
+// What a row decoder gives, kept whole; nothing when the bytes do not decode.
+std::optional<DecodedPicture> CollectRows(RowDecoder decode_rows, Bytes bytes,
+                                          const DecodeLimits& limits);
+
 }  // namespace pelorine

@@ -102,13 +102,18 @@ void CopyColumns(const std::vector<uint8_t>& row, bool with_alpha, size_t first,
 // Rows arrive top first: each goes on to the sink as soon as it is decoded.
 bool StreamRows(PngDecode& decode, PictureRowSink& sink,
                 std::vector<uint8_t>& row) {
+  if (!decode.with_alpha) {
+    // An opaque row is decoded as RGB already, just as the sink takes it.
+    return DecodeEachRow(decode.context.get(), row, [&](const spng_row_info&) {
+      sink.TakeRow(row.data(), nullptr);
+    });
+  }
   const size_t width = decode.header.width;
   std::vector<uint8_t> rgb(width * 3);
-  std::vector<uint8_t> alpha(decode.with_alpha ? width : 0);
-  uint8_t* alpha_row = decode.with_alpha ? alpha.data() : nullptr;
+  std::vector<uint8_t> alpha(width);
   return DecodeEachRow(decode.context.get(), row, [&](const spng_row_info&) {
-    CopyColumns(row, decode.with_alpha, 0, 1, rgb.data(), alpha_row);
-    sink.TakeRow(rgb.data(), alpha_row);
+    CopyColumns(row, true, 0, 1, rgb.data(), alpha.data());
+    sink.TakeRow(rgb.data(), alpha.data());
   });
 }
 
@@ -168,9 +173,7 @@ bool DecodePngRows(Bytes bytes, const DecodeLimits& limits,
 
 std::optional<DecodedPicture> DecodePng(Bytes bytes,
                                         const DecodeLimits& limits) {
-  PictureCollector collector(limits);
-  if (!DecodePngRows(bytes, limits, collector)) return std::nullopt;
-  return collector.Take();
+  return CollectRows(DecodePngRows, bytes, limits);
 }
 
 }  // namespace pelorine

@@ -26,14 +26,18 @@ bool SourcePicture::SetDisplayMode(DisplayMode mode) {
 }
 
 bool SourcePicture::NeedsDecoding() const {
-  const std::optional<KeptRendering>& kept =
-      mode_ == DisplayMode::kOwnSize ? own_size_ : scaled_to_fit_;
-  return has_bytes() && !kept;
+  return has_bytes() && !KeptFor(mode_);
+}
+
+const std::optional<SourcePicture::KeptRendering>& SourcePicture::KeptFor(
+    DisplayMode mode) const {
+  return mode == DisplayMode::kOwnSize ? own_size_ : scaled_to_fit_;
 }
 
 std::optional<SourcePicture::KeptRendering>& SourcePicture::KeptFor(
     DisplayMode mode) {
-  return mode == DisplayMode::kOwnSize ? own_size_ : scaled_to_fit_;
+  return const_cast<std::optional<KeptRendering>&>(
+      std::as_const(*this).KeptFor(mode));
 }
 
 RgbImage SourcePicture::Render(const RenderingSettings& settings) {

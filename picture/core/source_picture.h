@@ -32,7 +32,7 @@ class SourcePicture {
   bool SetDisplayMode(DisplayMode mode);
   DisplayMode display_mode() const { return mode_; }
   bool has_bytes() const { return !bytes_.empty(); }
-  // True when the next rendering under the current mode decodes the bytes.
+  // True when the current mode has bytes to show and no rendering kept yet.
   bool NeedsDecoding() const;
 
   // What the client area shows under the current mode.
@@ -45,6 +45,7 @@ class SourcePicture {
   };
 
   std::optional<KeptRendering>& KeptFor(DisplayMode mode);
+  const std::optional<KeptRendering>& KeptFor(DisplayMode mode) const;
   RgbImage Render(const RenderingSettings& settings);
 
   Decoder decoder_;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bitmap_decoder.h"
-#include "collect_rows.h"
 #include "dib_builder.h"
 #include "gif_builder.h"
 #include "gif_decoder.h"
@@ -28,7 +27,7 @@ namespace {
 
 std::optional<DecodedPicture> CollectWebp(Bytes bytes,
                                           const DecodeLimits& limits) {
-  return test::CollectRows(DecodeWebpRows, bytes, limits);
+  return CollectRows(DecodeWebpRows, bytes, limits);
 }
 
 using Decoder =

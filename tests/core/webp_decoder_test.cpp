@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "collect_rows.h"
 #include "webp_builder.h"
 
 namespace pelorine {
@@ -17,7 +16,7 @@ namespace {
 
 std::optional<DecodedPicture> DecodeWebp(Bytes bytes,
                                          const DecodeLimits& limits = {}) {
-  return test::CollectRows(DecodeWebpRows, bytes, limits);
+  return CollectRows(DecodeWebpRows, bytes, limits);
 }
 
 // Soft ramps in every channel; with alpha, every pixel a different coverage

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "client_area_rendering.h"
-#include "collect_rows.h"
 #include "jpeg_rendering.h"
 #include "photo_like_image.h"
 #include "rendering_difference.h"
@@ -30,7 +29,7 @@ RgbImage Render(const std::vector<uint8_t>& file,
   if (decode == Decode::kAsTheModeAsks) {
     EXPECT_TRUE(DecodeWebpRows(file, {}, renderer));
   } else {
-    const auto picture = test::CollectRows(DecodeWebpRows, file);
+    const auto picture = CollectRows(DecodeWebpRows, file, {});
     EXPECT_TRUE(picture.has_value());
     EXPECT_TRUE(picture && SendRows(*picture, renderer));
   }
