@@ -16,6 +16,7 @@
 #include "jpeg_encoder.h"
 #include "png_encoder.h"
 #include "rgb_image.h"
+#include "write_whole_file.h"
 
 namespace {
 
@@ -180,12 +181,10 @@ std::vector<uint8_t> IconImage(int size, int bits) {
   return out;
 }
 
+// Artwork is drawn again whenever it is lost, so no flush to disk.
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  return static_cast<bool>(
+      pelorine::WriteWholeFile(path, bytes, pelorine::FlushToDisk::kNo));
 }
 
 bool WriteIcon(const std::string& path) {

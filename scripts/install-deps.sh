@@ -11,11 +11,12 @@ run_packages=(
   qt6-base-dev libjpeg62-turbo-dev libgif-dev libspng-dev libwebp-dev
   libcli11-dev fonts-wqy-microhei scdoc libxcb1-dev
   qt6-wayland qt6-translations-l10n
+  file  # cpack's Debian package generator needs it
 )
 test_packages=(
-  libgtest-dev clang clang-format libclang-rt-14-dev
+  libgtest-dev zlib1g-dev clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool x11-utils libjpeg-turbo-progs netpbm
-  desktop-file-utils appstream lintian dpkg-dev file binutils
+  desktop-file-utils appstream lintian dpkg-dev binutils
 )
 bench_packages=(imagemagick libvips-tools)
 

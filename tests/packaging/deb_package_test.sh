@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package as the README says and checks it the way Debian
-# would: its name, what it installs, the dependencies dpkg-shlibdeps found,
-# and lintian (an error fails; warnings and notes are printed).
+# would: its name, what it installs, the version its metadata names, the
+# dependencies dpkg-shlibdeps found,
+# and lintian (an error or a warning fails; notes are printed).
 #   deb_package_test.sh BUILD_FOLDER VERSION
 set -euo pipefail
 build=$(realpath "$1")
@@ -31,6 +32,15 @@ done
 ! grep -q '^\./usr/local' <<<"$contents" || fail "the package installs into /usr/local"
 echo "PASS: the package installs the programs and their desktop files under /usr"
 
+# The version is written by hand in the metainfo and the changelog too.
+dpkg-deb -x "$package" "$work/tree"
+metainfo="$work/tree/usr/share/metainfo/io.github.pelorine.Pelorine.metainfo.xml"
+grep -q "<release version=\"$version\"" "$metainfo" ||
+  fail "the metainfo's releases lack $version"
+[[ $(zcat "$work/tree/usr/share/doc/pelorine/changelog.gz" | head -n 1) == "pelorine ($version) "* ]] ||
+  fail "the changelog does not begin with $version"
+echo "PASS: the metainfo and the changelog name version $version"
+
 depends=$(dpkg-deb -f "$package" Depends)
 for library in libqt6widgets6 libjpeg62-turbo libc6; do
   [[ $depends == *"$library "* ]] ||
@@ -39,8 +49,8 @@ done
 echo "PASS: Depends: $depends"
 
 # lintian warns on stderr that it runs as root, as CI does; that is no tag.
-if ! lintian --fail-on error --info "$package" 2>"$work/lintian.err"; then
+if ! lintian --fail-on error,warning --info "$package" 2>"$work/lintian.err"; then
   cat "$work/lintian.err" >&2
-  fail "lintian found errors"
+  fail "lintian found errors or warnings"
 fi
-echo "PASS: lintian reports no errors"
+echo "PASS: lintian reports no errors or warnings"
