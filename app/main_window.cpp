@@ -201,23 +201,12 @@ void MainWindow::OpenPictureFile(const QString& path) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (OfferedPictureFile(*event).isEmpty()) {
-    event->ignore();
-    return;
-  }
-  event->setDropAction(Qt::CopyAction);
-  event->accept();
+  AcceptOfferedPictureFile(*event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-  const QString path = OfferedPictureFile(*event);
-  if (path.isEmpty()) {
-    event->ignore();
-    return;
-  }
-  event->setDropAction(Qt::CopyAction);
-  event->accept();
-  OpenPictureFile(path);
+  const QString path = AcceptOfferedPictureFile(*event);
+  if (!path.isEmpty()) OpenPictureFile(path);
 }
 
 void MainWindow::CentreOnPrimaryScreen() {

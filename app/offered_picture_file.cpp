@@ -7,6 +7,8 @@
 
 namespace pelorine {
 
+namespace {
+
 QString OfferedPictureFile(const QDropEvent& event) {
   if (!(event.possibleActions() & Qt::CopyAction)) return {};
   const QMimeData* data = event.mimeData();
@@ -17,6 +19,19 @@ QString OfferedPictureFile(const QDropEvent& event) {
     if (QFileInfo(path).isFile()) return path;
   }
   return {};
+}
+
+}  // namespace
+
+QString AcceptOfferedPictureFile(QDropEvent& event) {
+  const QString path = OfferedPictureFile(event);
+  if (path.isEmpty()) {
+    event.ignore();
+  } else {
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+  }
+  return path;
 }
 
 }  // namespace pelorine

@@ -10,9 +10,9 @@
 
 #include "client_area_rendering.h"
 #include "jpeg_builder.h"
-#include "jpeg_rendering.h"
 #include "photo_like_image.h"
 #include "rendering_difference.h"
+#include "shown_rendering.h"
 
 namespace pelorine {
 namespace {
@@ -20,15 +20,15 @@ namespace {
 using test::Compare;
 using test::Difference;
 using test::EncodeJpeg;
-using test::JpegDecode;
 using test::JpegRecipe;
 using test::kCanvasSettings;
 using test::RenderJpeg;
+using test::ShownDecode;
 
 // What fit shows of a width x height picture's file, cut to the drawn
 // rectangle.
 RgbImage DrawnPart(const std::vector<uint8_t>& file, int width, int height,
-                   JpegDecode decode) {
+                   ShownDecode decode) {
   const RgbImage shown =
       RenderJpeg(file, kCanvasSettings, DisplayMode::kScaledToFit, decode);
   const PlacedRect placed = PlaceScaledToFit(410, 202, width, height);
@@ -79,8 +79,8 @@ Difference MeasureAt(const Scale& scale, const RgbImage& image,
   const std::vector<uint8_t> file =
       EncodeJpeg(recipe, Samples(image, recipe.components));
   return Compare(
-      DrawnPart(file, scale.width, scale.height, JpegDecode::kAsTheModeAsks),
-      DrawnPart(file, scale.width, scale.height, JpegDecode::kWhole));
+      DrawnPart(file, scale.width, scale.height, ShownDecode::kAsTheModeAsks),
+      DrawnPart(file, scale.width, scale.height, ShownDecode::kWhole));
 }
 
 TEST(FitQuality, PhotosDifferByAtMostOneOnAverageAndSixteenAnywhere) {

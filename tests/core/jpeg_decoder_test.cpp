@@ -81,7 +81,7 @@ void ExpectBlocks(const DecodedPicture& picture,
   EXPECT_LE(worst, tolerance) << "at (" << worst_x << ", " << worst_y << ")";
 }
 
-TEST(JpegDecoderTest, DeliversEveryBlockInPlace) {
+TEST(ShownDecoderTest, DeliversEveryBlockInPlace) {
   const struct {
     std::string name;
     JpegRecipe recipe;
@@ -142,7 +142,7 @@ std::vector<uint8_t> NoiseSamples(int width, int height, int components) {
 // The rows pass through buffers of the decoder's own; what arrives must be
 // exactly what the library makes, at widths that leave odd tails for its
 // vector code.
-TEST(JpegDecoderTest, MatchesTheLibrarysOwnDecodeExactly) {
+TEST(ShownDecoderTest, MatchesTheLibrarysOwnDecodeExactly) {
   const struct {
     std::string name;
     JpegRecipe recipe;
@@ -170,7 +170,7 @@ TEST(JpegDecoderTest, MatchesTheLibrarysOwnDecodeExactly) {
   }
 }
 
-TEST(JpegDecoderTest, ExpandsGreyToEqualChannels) {
+TEST(ShownDecoderTest, ExpandsGreyToEqualChannels) {
   constexpr int kWidth = 48;
   constexpr int kHeight = 32;
   std::vector<uint8_t> samples;
@@ -196,7 +196,7 @@ TEST(JpegDecoderTest, ExpandsGreyToEqualChannels) {
   ExpectBlocks(*picture, BlockGrey, 2);
 }
 
-TEST(JpegDecoderTest, ConvertsInkToRgb) {
+TEST(ShownDecoderTest, ConvertsInkToRgb) {
   // Stored samples C, M, Y, K = 200, 100, 50, 220 throughout. They are
   // inverted ink with an Adobe marker or without, so R = C * K / 255;
   // likewise G with M, B with Y.
@@ -230,7 +230,7 @@ TEST(JpegDecoderTest, ConvertsInkToRgb) {
   }
 }
 
-TEST(JpegDecoderTest, CompletesDataCutShort) {
+TEST(ShownDecoderTest, CompletesDataCutShort) {
   for (const bool progressive : {false, true}) {
     SCOPED_TRACE(progressive ? "progressive" : "baseline");
     std::vector<uint8_t> file =
@@ -261,7 +261,7 @@ TEST(JpegDecoderTest, CompletesDataCutShort) {
   }
 }
 
-TEST(JpegDecoderTest, RefusesDamagedHeaders) {
+TEST(ShownDecoderTest, RefusesDamagedHeaders) {
   const std::vector<uint8_t> good = RgbJpeg({});
   const size_t frame = FindSegment(good, 0xC0);
   const size_t scan = FindSegment(good, 0xDA);
@@ -296,7 +296,7 @@ TEST(JpegDecoderTest, RefusesDamagedHeaders) {
   }
 }
 
-TEST(JpegDecoderTest, RefusesFilesOfVeryManyScans) {
+TEST(ShownDecoderTest, RefusesFilesOfVeryManyScans) {
   const struct {
     int components;
     int scans;
@@ -322,7 +322,7 @@ TEST(JpegDecoderTest, RefusesFilesOfVeryManyScans) {
   }
 }
 
-TEST(JpegDecoderTest, RefusesSizesBeyondLimits) {
+TEST(ShownDecoderTest, RefusesSizesBeyondLimits) {
   const std::vector<uint8_t> good = RgbJpeg({.width = 64, .height = 48});
   const size_t frame = FindSegment(good, 0xC0);
   ASSERT_GT(frame, 0u);

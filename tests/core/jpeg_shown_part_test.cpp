@@ -9,17 +9,17 @@
 #include "client_area_rendering.h"
 #include "jpeg_builder.h"
 #include "jpeg_decoder.h"
-#include "jpeg_rendering.h"
+#include "shown_rendering.h"
 
 namespace pelorine {
 namespace {
 
 using test::EncodeJpeg;
 using test::FindSegment;
-using test::JpegDecode;
 using test::JpegRecipe;
 using test::kCanvasSettings;
 using test::RenderJpeg;
+using test::ShownDecode;
 
 // Asks for a fixed part and notes the size of what arrives.
 class NeedRecorder : public PictureRowSink {
@@ -157,9 +157,9 @@ TEST(JpegShownPart, OwnSizeFromThePartIsTheWholeDecodesCorner) {
     SCOPED_TRACE(test_case.name);
     const std::vector<uint8_t> file = NoiseJpeg(test_case.recipe);
     EXPECT_EQ(RenderJpeg(file, kCanvasSettings, DisplayMode::kOwnSize,
-                         JpegDecode::kAsTheModeAsks),
+                         ShownDecode::kAsTheModeAsks),
               RenderJpeg(file, kCanvasSettings, DisplayMode::kOwnSize,
-                         JpegDecode::kWhole));
+                         ShownDecode::kWhole));
   }
 }
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client_area_rendering.h"
-#include "jpeg_rendering.h"
 #include "photo_like_image.h"
 #include "rendering_difference.h"
+#include "shown_rendering.h"
 #include "webp_builder.h"
 #include "webp_decoder.h"
 
@@ -20,20 +20,12 @@ using test::Compare;
 using test::Difference;
 using test::kCanvasSettings;
 
-enum class Decode { kAsTheModeAsks, kWhole };
+using Decode = test::ShownDecode;
 
 RgbImage Render(const std::vector<uint8_t>& file,
                 const RenderingSettings& settings, DisplayMode mode,
                 Decode decode) {
-  ClientAreaRenderer renderer(settings, mode);
-  if (decode == Decode::kAsTheModeAsks) {
-    EXPECT_TRUE(DecodeWebpRows(file, {}, renderer));
-  } else {
-    const auto picture = CollectRows(DecodeWebpRows, file, {});
-    EXPECT_TRUE(picture.has_value());
-    EXPECT_TRUE(picture && SendRows(*picture, renderer));
-  }
-  return renderer.Finish();
+  return test::RenderShown(DecodeWebpRows, file, settings, mode, decode);
 }
 
 // A photo-like picture, with a coverage that sweeps from clear to opaque

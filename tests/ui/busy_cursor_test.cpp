@@ -1,5 +1,8 @@
 #include <QCursor>
 #include <QGuiApplication>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "bitmap_encoder.h"
 #include "decode_picture.h"
@@ -39,34 +42,35 @@ TEST_F(BusyCursorTest, ShowsFromTheReadUntilTheNewPictureIsPainted) {
   EXPECT_TRUE(NoOverrideCursorWithin5s());
 }
 
+// A source canvas of its own, shown, that decodes with `decoder`.
+std::unique_ptr<SourceCanvas> ShownCanvas(SourcePicture::Decoder decoder) {
+  auto canvas = std::make_unique<SourceCanvas>(
+      QStringLiteral("画板1"), nullptr, SourcePicture(std::move(decoder)));
+  canvas->resize(412, 204);
+  canvas->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+  return canvas;
+}
+
 TEST(BusyCursor, ShowsWhenAModeIsFirstDecodedOnly) {
   std::vector<bool> busy_in_decodes;
-  SourceCanvas canvas(QStringLiteral("画板1"), nullptr,
-                      SourcePicture([&](Bytes bytes, PictureRowSink& sink) {
-                        busy_in_decodes.push_back(Busy());
-                        return DecodePictureRows(bytes, sink);
-                      }));
-  canvas.resize(412, 204);
-  canvas.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
+  const auto canvas = ShownCanvas([&](Bytes bytes, PictureRowSink& sink) {
+    busy_in_decodes.push_back(Busy());
+    return DecodePictureRows(bytes, sink);
+  });
   QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("a.bmp"));
-  const std::vector<uint8_t> bytes = EncodeBitmapFile(Pattern(900, 700));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<qint64>(bytes.size()));
-  file.close();
-  LoadPictureFile(path, canvas);
+  LoadPictureFile(WriteFileInto(folder, QStringLiteral("a.bmp"),
+                                EncodeBitmapFile(Pattern(900, 700))),
+                  *canvas);
   ASSERT_TRUE(NoOverrideCursorWithin5s());
 
-  ShowScaled(canvas);
+  ShowScaled(*canvas);
   EXPECT_TRUE(Busy());
   EXPECT_TRUE(NoOverrideCursorWithin5s());
   // Both modes drawn: switching back and forth decodes nothing.
-  ShowOriginalScale(canvas);
+  ShowOriginalScale(*canvas);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  ShowScaled(canvas);
+  ShowScaled(*canvas);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   QTest::qWait(50);
   EXPECT_EQ(busy_in_decodes, (std::vector<bool>{true, true}));
@@ -74,20 +78,14 @@ TEST(BusyCursor, ShowsWhenAModeIsFirstDecodedOnly) {
 
 TEST(BusyCursor, LastsThroughTheDecodeAndEndsWithTheCanvas) {
   bool busy_while_decoding = false;
-  auto canvas =
-      std::make_unique<SourceCanvas>(QStringLiteral("画板1"), nullptr,
-                                     SourcePicture([&](Bytes, PictureRowSink&) {
-                                       busy_while_decoding = Busy();
-                                       return false;
-                                     }));
-  canvas->resize(412, 204);
-  canvas->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+  auto canvas = ShownCanvas([&](Bytes, PictureRowSink&) {
+    busy_while_decoding = Busy();
+    return false;
+  });
   QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("bytes.jpg"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("not empty") > 0);
-  file.close();
+  const std::string text = "not empty";
+  const QString path = WriteFileInto(folder, QStringLiteral("bytes.jpg"),
+                                     {text.begin(), text.end()});
   LoadPictureFile(path, *canvas);
   EXPECT_TRUE(NoOverrideCursorWithin5s());
   EXPECT_TRUE(busy_while_decoding);

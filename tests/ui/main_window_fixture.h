@@ -21,6 +21,18 @@
 
 namespace pelorine::test {
 
+// Writes the bytes as a file of that name into the folder; gives its path.
+inline QString WriteFileInto(const QTemporaryDir& folder,
+                             const QString& file_name,
+                             const std::vector<uint8_t>& bytes) {
+  const QString path = folder.filePath(file_name);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<qint64>(bytes.size()));
+  return path;
+}
+
 // A shown, active main window with scripted dialogs and a scratch folder, and
 // a user's hand: mouse and keys go to the top-level window, as they would
 // from the window system.
@@ -74,12 +86,7 @@ class MainWindowTest : public testing::Test {
   }
   QString WriteFile(const QString& file_name,
                     const std::vector<uint8_t>& bytes) {
-    const QString path = folder_.filePath(file_name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<qint64>(bytes.size()));
-    return path;
+    return WriteFileInto(folder_, file_name, bytes);
   }
   // Chooses the file through the picture-selection label.
   void LoadPicture(const QString& path) {
