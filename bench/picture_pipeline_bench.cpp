@@ -4,10 +4,6 @@
 // Photos: 24 Mpx baseline and progressive, 100 Mpx baseline.
 //   picture_pipeline_bench [RUNS]
 // vips (Debian libvips-tools, scripts/install-deps.sh bench) is optional.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +12,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "child_process.h"
 #include "photo_like_jpeg.h"
 #include "read_whole_file.h"
 #include "source_picture.h"
@@ -53,23 +50,8 @@ struct Run {
 // Runs a program to its end; its peak resident memory in KiB, or -1 when it
 // fails.
 long PeakKiBOfProgram(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
-  }
-  argv.push_back(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return usage.ru_maxrss;
+  const pelorine::ChildRun run = pelorine::RunChild(arguments);
+  return run.succeeded ? run.peak_kib : -1;
 }
 
 // The median wall-clock time of `runs` runs of a program and the largest

@@ -4,8 +4,6 @@
 // at a time, and reports pictures per second, the ratios and the peak
 // memory.
 //   split_batch_bench [PICTURES] [PELORINE_SPLIT]
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "photo_like_jpeg.h"
 #include "png_decoder.h"
 #include "png_encoder.h"
@@ -39,25 +38,11 @@ struct Measurement {
 // memory of the largest process it ran.
 Measurement Measure(const fs::path& folder, const std::string& command) {
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  Measurement measurement;
-  // The usage covers every descendant the child waited for; the peak is the
-  // largest of them.
-  if (wait4(child, &status, 0, &usage) == child) {
-    measurement.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    measurement.peak_kib = usage.ru_maxrss;
-  }
-  measurement.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-          .count();
-  return measurement;
+  const pelorine::ChildRun run =
+      pelorine::RunChild({"/bin/sh", "-c", command}, folder.string());
+  const std::chrono::duration<double> elapsed =
+      std::chrono::steady_clock::now() - start;
+  return {elapsed.count(), run.peak_kib, run.succeeded};
 }
 
 // The first of the programs that exists. Debian's ImageMagick 6 is called by
