@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "decoded_picture.h"
+#include "image/decoded_picture.h"
 
 namespace pelorine {
 

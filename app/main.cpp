@@ -12,7 +12,7 @@
 #include "main_window.h"
 #include "qt_translations.h"
 #include "qt_user_dialogs.h"
-#include "save_location.h"
+#include "tiles/save_location.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <utility>
 
+#include "codecs/icon/icon_decoder.h"
+#include "codecs/jpeg/jpeg_decoder.h"
 #include "credit_banner.h"
-#include "icon_decoder.h"
-#include "jpeg_decoder.h"
 #include "label_release_rule.h"
 #include "logo_box.h"
 #include "offered_picture_file.h"

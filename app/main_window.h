@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "decoded_picture.h"
+#include "image/decoded_picture.h"
 #include "main_window_controls.h"
-#include "save_location.h"
+#include "tiles/save_location.h"
 #include "user_dialogs.h"
 #include "window_definition.h"
 

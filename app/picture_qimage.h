@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "decoded_picture.h"
+#include "image/decoded_picture.h"
 
 namespace pelorine {
 

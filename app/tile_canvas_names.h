@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tile_grid.h"
+#include "tiles/tile_grid.h"
 
 namespace pelorine {
 

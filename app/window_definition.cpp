@@ -3,7 +3,7 @@
 #include <array>
 
 #include "tile_canvas_names.h"
-#include "tile_grid.h"
+#include "tiles/tile_grid.h"
 
 namespace pelorine {
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "decoded_picture.h"
-#include "jpeg_encoder.h"
-#include "png_encoder.h"
-#include "rgb_image.h"
-#include "write_whole_file.h"
+#include "codecs/jpeg/jpeg_encoder.h"
+#include "codecs/png/png_encoder.h"
+#include "image/decoded_picture.h"
+#include "image/rgb_image.h"
+#include "io/write_whole_file.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench_timing.h"
+#include "io/read_whole_file.h"
 #include "photo_like_jpeg.h"
-#include "read_whole_file.h"
 #include "source_canvas.h"
 
 int main(int argc, char** argv) {

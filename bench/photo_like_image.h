@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "rgb_image.h"
+#include "image/rgb_image.h"
 
 namespace pelorine {
 

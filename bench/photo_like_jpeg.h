@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "jpeg_encoder.h"
+#include "codecs/jpeg/jpeg_encoder.h"
+#include "io/write_whole_file.h"
 #include "photo_like_image.h"
-#include "write_whole_file.h"
 
 namespace pelorine {
 

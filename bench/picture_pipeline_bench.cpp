@@ -13,9 +13,9 @@
 
 #include "bench_timing.h"
 #include "child_process.h"
+#include "io/read_whole_file.h"
 #include "photo_like_jpeg.h"
-#include "read_whole_file.h"
-#include "source_picture.h"
+#include "render/source_picture.h"
 
 namespace {
 

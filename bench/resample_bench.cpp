@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "resample.h"
+#include "render/resample.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "child_process.h"
+#include "codecs/png/png_decoder.h"
+#include "codecs/png/png_encoder.h"
+#include "io/read_whole_file.h"
+#include "io/write_whole_file.h"
 #include "photo_like_jpeg.h"
-#include "png_decoder.h"
-#include "png_encoder.h"
-#include "read_whole_file.h"
-#include "write_whole_file.h"
 
 namespace {
 

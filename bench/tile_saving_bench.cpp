@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bench_timing.h"
-#include "tile_files.h"
-#include "tile_set.h"
+#include "tiles/tile_files.h"
+#include "tiles/tile_set.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gif_decoder.h"
+#include "codecs/gif/gif_decoder.h"
 
 // Small limits keep the runs in the parser rather than in the allocator.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "icon_decoder.h"
+#include "codecs/icon/icon_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pelorine::DecodeLimits limits;

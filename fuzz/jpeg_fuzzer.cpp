@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "jpeg_decoder.h"
+#include "codecs/jpeg/jpeg_decoder.h"
 #include "row_decoder_fuzzing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

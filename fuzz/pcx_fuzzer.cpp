@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pcx_decoder.h"
+#include "codecs/pcx/pcx_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pelorine::DecodeLimits limits;

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client_area_rendering.h"
-#include "decoded_picture.h"
-#include "picture_row_sink.h"
+#include "codecs/picture_row_sink.h"
+#include "image/decoded_picture.h"
+#include "render/client_area_rendering.h"
 
 namespace pelorine {
 

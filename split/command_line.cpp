@@ -6,10 +6,10 @@
 #include <map>
 #include <thread>
 
+#include "codecs/jpeg/jpeg_encoder.h"
+#include "codecs/png/png_encoder.h"
 #include "error_line.h"
 #include "hex_colour.h"
-#include "jpeg_encoder.h"
-#include "png_encoder.h"
 
 namespace pelorine {
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "rgb_image.h"
+#include "image/rgb_image.h"
 
 namespace pelorine {
 

@@ -5,11 +5,11 @@
 #include <new>
 #include <system_error>
 
-#include "client_area_rendering.h"
-#include "decode_picture.h"
-#include "picture_kind.h"
-#include "read_whole_file.h"
-#include "tile_set.h"
+#include "codecs/decode_picture.h"
+#include "codecs/picture_kind.h"
+#include "io/read_whole_file.h"
+#include "render/client_area_rendering.h"
+#include "tiles/tile_set.h"
 
 namespace pelorine {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "display_mode.h"
+#include "image/rgb_image.h"
 #include "output_plan.h"
-#include "rgb_image.h"
-#include "tile_files.h"
+#include "render/display_mode.h"
+#include "tiles/tile_files.h"
 
 namespace pelorine {
 

@@ -1,4 +1,4 @@
-#include "bitmap_decoder.h"
+#include "codecs/bmp/bitmap_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bitmap_encoder.h"
+#include "codecs/bmp/bitmap_encoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "byte_reader.h"
+#include "image/byte_reader.h"
 
 namespace pelorine {
 namespace {

@@ -1,11 +1,11 @@
-#include "client_area_rendering.h"
+#include "render/client_area_rendering.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "picture_row_sink.h"
+#include "codecs/picture_row_sink.h"
 
 namespace pelorine {
 namespace {

@@ -1,9 +1,9 @@
-#include "copy_canvas_region.h"
+#include "tiles/copy_canvas_region.h"
 
 #include <gtest/gtest.h>
 
-#include "framed_image.h"
-#include "tile_grid.h"
+#include "tiles/framed_image.h"
+#include "tiles/tile_grid.h"
 
 namespace pelorine {
 namespace {

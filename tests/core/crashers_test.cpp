@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "decode_picture.h"
-#include "read_whole_file.h"
+#include "codecs/decode_picture.h"
+#include "io/read_whole_file.h"
 
 namespace pelorine {
 namespace {

@@ -1,4 +1,4 @@
-#include "decode_picture.h"
+#include "codecs/decode_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_decoder.h"
+#include "codecs/bmp/bitmap_decoder.h"
+#include "codecs/gif/gif_decoder.h"
+#include "codecs/icon/icon_decoder.h"
+#include "codecs/jpeg/jpeg_decoder.h"
+#include "codecs/pcx/pcx_decoder.h"
+#include "codecs/png/png_decoder.h"
+#include "codecs/webp/webp_decoder.h"
 #include "dib_builder.h"
 #include "gif_builder.h"
-#include "gif_decoder.h"
 #include "icon_builder.h"
-#include "icon_decoder.h"
 #include "jpeg_builder.h"
-#include "jpeg_decoder.h"
 #include "pcx_builder.h"
-#include "pcx_decoder.h"
 #include "png_builder.h"
-#include "png_decoder.h"
 #include "webp_builder.h"
-#include "webp_decoder.h"
 
 namespace pelorine {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/rgb_image.h"
 #include "little_endian_writer.h"
 #include "pixel_values.h"
-#include "rgb_image.h"
 
 namespace pelorine::test {
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "decode_picture.h"
-#include "jpeg_encoder.h"
-#include "png_decoder.h"
-#include "png_encoder.h"
+#include "codecs/decode_picture.h"
+#include "codecs/jpeg/jpeg_encoder.h"
+#include "codecs/png/png_decoder.h"
+#include "codecs/png/png_encoder.h"
 
 namespace pelorine {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "client_area_rendering.h"
 #include "jpeg_builder.h"
 #include "photo_like_image.h"
+#include "render/client_area_rendering.h"
 #include "rendering_difference.h"
 #include "shown_rendering.h"
 

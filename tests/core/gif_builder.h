@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "image/rgb_image.h"
 #include "little_endian_writer.h"
-#include "rgb_image.h"
 
 namespace pelorine::test {
 

@@ -1,4 +1,4 @@
-#include "gif_decoder.h"
+#include "codecs/gif/gif_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "icon_decoder.h"
+#include "codecs/icon/icon_decoder.h"
 
 #include <gtest/gtest.h>
 

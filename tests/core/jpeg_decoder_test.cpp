@@ -1,4 +1,4 @@
-#include "jpeg_decoder.h"
+#include "codecs/jpeg/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
 

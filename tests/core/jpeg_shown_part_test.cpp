@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "client_area_rendering.h"
+#include "codecs/jpeg/jpeg_decoder.h"
 #include "jpeg_builder.h"
-#include "jpeg_decoder.h"
+#include "render/client_area_rendering.h"
 #include "shown_rendering.h"
 
 namespace pelorine {

@@ -1,4 +1,4 @@
-#include "pcx_decoder.h"
+#include "codecs/pcx/pcx_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "picture_kind.h"
+#include "codecs/picture_kind.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rgb_image.h"
+#include "image/rgb_image.h"
 
 namespace pelorine::test {
 

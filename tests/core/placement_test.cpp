@@ -1,4 +1,4 @@
-#include "placement.h"
+#include "render/placement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "png_decoder.h"
+#include "codecs/png/png_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "rgb_image.h"
+#include "image/rgb_image.h"
 
 namespace pelorine::test {
 

@@ -1,4 +1,4 @@
-#include "resample.h"
+#include "render/resample.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "save_location.h"
+#include "tiles/save_location.h"
 
 #include <gtest/gtest.h>
 

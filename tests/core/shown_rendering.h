@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "client_area_rendering.h"
-#include "jpeg_decoder.h"
+#include "codecs/jpeg/jpeg_decoder.h"
+#include "render/client_area_rendering.h"
 
 namespace pelorine::test {
 

@@ -1,4 +1,4 @@
-#include "source_picture.h"
+#include "render/source_picture.h"
 
 #include <gtest/gtest.h>
 

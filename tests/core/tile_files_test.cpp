@@ -1,4 +1,4 @@
-#include "tile_files.h"
+#include "tiles/tile_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_encoder.h"
+#include "codecs/bmp/bitmap_encoder.h"
 #include "scratch_folder_test.h"
 
 namespace pelorine {

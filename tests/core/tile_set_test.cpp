@@ -1,4 +1,4 @@
-#include "tile_set.h"
+#include "tiles/tile_set.h"
 
 #include <gtest/gtest.h>
 

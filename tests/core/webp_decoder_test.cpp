@@ -1,4 +1,4 @@
-#include "webp_decoder.h"
+#include "codecs/webp/webp_decoder.h"
 
 #include <gtest/gtest.h>
 #include <webp/decode.h>

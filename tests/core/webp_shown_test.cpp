@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "client_area_rendering.h"
+#include "codecs/webp/webp_decoder.h"
 #include "photo_like_image.h"
+#include "render/client_area_rendering.h"
 #include "rendering_difference.h"
 #include "shown_rendering.h"
 #include "webp_builder.h"
-#include "webp_decoder.h"
 
 namespace pelorine {
 namespace {

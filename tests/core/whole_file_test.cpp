@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "read_whole_file.h"
+#include "io/read_whole_file.h"
+#include "io/write_whole_file.h"
 #include "scratch_folder_test.h"
-#include "write_whole_file.h"
 
 namespace pelorine {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_encoder.h"
+#include "codecs/bmp/bitmap_encoder.h"
 #include "command_run.h"
 #include "scratch_folder_test.h"
 

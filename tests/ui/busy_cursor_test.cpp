@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_encoder.h"
-#include "decode_picture.h"
+#include "codecs/bmp/bitmap_encoder.h"
+#include "codecs/decode_picture.h"
 #include "main_window_fixture.h"
 #include "picture_loading.h"
 #include "test_images.h"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "bitmap_encoder.h"
+#include "codecs/bmp/bitmap_encoder.h"
+#include "image/rgb_image.h"
 #include "main_window.h"
-#include "rgb_image.h"
-#include "save_location.h"
 #include "scripted_dialogs.h"
 #include "source_canvas.h"
 #include "tile_canvas.h"
+#include "tiles/save_location.h"
 
 namespace pelorine::test {
 

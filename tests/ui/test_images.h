@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "rgb_image.h"
+#include "image/rgb_image.h"
 
 namespace pelorine::test {
 

@@ -4,7 +4,7 @@
 
 #include "main_window_fixture.h"
 #include "test_images.h"
-#include "tile_set.h"
+#include "tiles/tile_set.h"
 
 namespace pelorine::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "main_window.h"
-#include "save_location.h"
 #include "scripted_dialogs.h"
+#include "tiles/save_location.h"
 
 namespace pelorine::test {
 namespace {

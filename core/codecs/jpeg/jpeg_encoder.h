@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "image/rgb_image.h"
+
+namespace pelorine {
+
+// A baseline (or, when asked, progressive) JPEG file of the image at the
+// given libjpeg quality, which the library holds to 1 to 100. An empty image,
+// or one the library refuses, gives no bytes.
+std::vector<uint8_t> EncodeJpegFile(const RgbImage& image, int quality,
+                                    bool progressive = false);
+
+}  // namespace pelorine

@@ -1,0 +1,179 @@
+#include "codecs/png/png_decoder.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace pelorine {
+namespace {
+
+constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// libspng keeps the ancillary chunks it meets (text, profiles, unknown ones)
+// and inflates the compressed ones, whether they are asked for or not. These
+// caps bound that memory, so a text chunk that inflates to gigabytes, or a
+// file of a great many chunks, is refused instead of held.
+constexpr size_t kLargestChunk = size_t{16} << 20;
+constexpr size_t kChunkMemory = size_t{64} << 20;
+
+// Adam7: the first column of each pass and the distance between its pixels.
+constexpr size_t kPassFirstColumn[] = {0, 4, 0, 2, 0, 1, 0};
+constexpr size_t kPassColumnStep[] = {8, 8, 4, 4, 2, 2, 1};
+constexpr int kLastPass = 6;
+
+struct ContextFree {
+  void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using Context = std::unique_ptr<spng_ctx, ContextFree>;
+
+// A decode under way: the header has been read and the library is set up to
+// hand out rows of 8-bit RGB, or RGBA when the file can be transparent.
+struct PngDecode {
+  Context context;
+  spng_ihdr header{};
+  bool with_alpha = false;
+
+  size_t channels() const { return with_alpha ? 4 : 3; }
+  bool interlaced() const {
+    return header.interlace_method == SPNG_INTERLACE_ADAM7;
+  }
+};
+
+bool CanBeTransparent(spng_ctx* context, const spng_ihdr& header) {
+  if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+      header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) {
+    return true;
+  }
+  spng_trns transparency{};
+  return spng_get_trns(context, &transparency) == 0;
+}
+
+std::optional<PngDecode> StartDecode(Bytes bytes, const DecodeLimits& limits) {
+  PngDecode decode{Context(spng_ctx_new(0))};
+  spng_ctx* context = decode.context.get();
+  if (context == nullptr ||
+      spng_set_png_buffer(context, bytes.data(), bytes.size()) != 0 ||
+      spng_set_image_limits(context, limits.max_side, limits.max_side) != 0 ||
+      spng_set_chunk_limits(context, kLargestChunk, kChunkMemory) != 0 ||
+      spng_get_ihdr(context, &decode.header) != 0 ||
+      !FitsLimits(decode.header.width, decode.header.height, limits)) {
+    return std::nullopt;
+  }
+  decode.with_alpha = CanBeTransparent(context, decode.header);
+  const int format = decode.with_alpha ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
+  if (spng_decode_image(context, nullptr, 0, format,
+                        SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
+    return std::nullopt;
+  }
+  return decode;
+}
+
+// Decodes every row the file holds, in file order (for an interlaced file,
+// the seven passes one after the other), into `row`, calling `take` with
+// the row's place after each; true once the last row has come.
+template <typename TakeRow>
+bool DecodeEachRow(spng_ctx* context, std::vector<uint8_t>& row, TakeRow take) {
+  for (;;) {
+    spng_row_info place{};
+    if (spng_get_row_info(context, &place) != 0) return false;
+    const int status = spng_decode_row(context, row.data(), row.size());
+    if (status != 0 && status != SPNG_EOI) return false;
+    take(place);
+    if (status == SPNG_EOI) return true;
+  }
+}
+
+// Copies the pixels at columns first, first + step, ... of a decoded row
+// (RGB or RGBA) to the same columns of `rgb` and, for RGBA, `alpha`.
+void CopyColumns(const std::vector<uint8_t>& row, bool with_alpha, size_t first,
+                 size_t step, uint8_t* rgb, uint8_t* alpha) {
+  const size_t channels = with_alpha ? 4 : 3;
+  const size_t width = row.size() / channels;
+  for (size_t x = first; x < width; x += step) {
+    const uint8_t* pixel = row.data() + x * channels;
+    std::copy_n(pixel, 3, rgb + x * 3);
+    if (with_alpha) alpha[x] = pixel[3];
+  }
+}
+
+// Rows arrive top first: each goes on to the sink as soon as it is decoded.
+bool StreamRows(PngDecode& decode, PictureRowSink& sink,
+                std::vector<uint8_t>& row) {
+  if (!decode.with_alpha) {
+    // An opaque row is decoded as RGB already, just as the sink takes it.
+    return DecodeEachRow(decode.context.get(), row, [&](const spng_row_info&) {
+      sink.TakeRow(row.data(), nullptr);
+    });
+  }
+  const size_t width = decode.header.width;
+  std::vector<uint8_t> rgb(width * 3);
+  std::vector<uint8_t> alpha(width);
+  return DecodeEachRow(decode.context.get(), row, [&](const spng_row_info&) {
+    CopyColumns(row, true, 0, 1, rgb.data(), alpha.data());
+    sink.TakeRow(rgb.data(), alpha.data());
+  });
+}
+
+// The passes of an interlaced file each cover the whole height, so no row
+// is complete before the last pass: the picture is gathered, then sent.
+bool GatherInterlacedRows(PngDecode& decode, const DecodeLimits& limits,
+                          PictureRowSink& sink, std::vector<uint8_t>& row) {
+  auto picture = AllocatePicture(decode.header.width, decode.header.height,
+                                 decode.with_alpha, limits);
+  if (!picture) return false;
+  const size_t width = decode.header.width;
+  const bool complete =
+      DecodeEachRow(decode.context.get(), row, [&](const spng_row_info& place) {
+        const int pass = std::clamp(place.pass, 0, kLastPass);
+        uint8_t* alpha = decode.with_alpha
+                             ? picture->alpha.data() + width * place.row_num
+                             : nullptr;
+        CopyColumns(row, decode.with_alpha, kPassFirstColumn[pass],
+                    kPassColumnStep[pass],
+                    picture->image.row(static_cast<int>(place.row_num)), alpha);
+      });
+  return complete && SendRows(*picture, sink);
+}
+
+bool DecodeRows(Bytes bytes, const DecodeLimits& limits, PictureRowSink& sink) {
+  auto decode = StartDecode(bytes, limits);
+  if (!decode) return false;
+  if (!decode->interlaced() &&
+      !sink.Start(static_cast<int>(decode->header.width),
+                  static_cast<int>(decode->header.height),
+                  decode->with_alpha)) {
+    return false;
+  }
+  // FitsLimits has bounded the width, so the row size cannot overflow.
+  std::vector<uint8_t> row(size_t{decode->header.width} * decode->channels());
+  return decode->interlaced() ? GatherInterlacedRows(*decode, limits, sink, row)
+                              : StreamRows(*decode, sink, row);
+}
+
+}  // namespace
+
+bool HasPngSignature(Bytes bytes) {
+  return bytes.size() >= sizeof kSignature &&
+         std::equal(std::begin(kSignature), std::end(kSignature),
+                    bytes.begin());
+}
+
+bool DecodePngRows(Bytes bytes, const DecodeLimits& limits,
+                   PictureRowSink& sink) {
+  if (!HasPngSignature(bytes)) return false;
+  try {
+    return DecodeRows(bytes, limits, sink);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+std::optional<DecodedPicture> DecodePng(Bytes bytes,
+                                        const DecodeLimits& limits) {
+  return CollectRows(DecodePngRows, bytes, limits);
+}
+
+}  // namespace pelorine

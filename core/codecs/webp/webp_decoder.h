@@ -1,0 +1,16 @@
+#pragma once
+
+#include "codecs/picture_row_sink.h"
+#include "image/decoded_picture.h"
+
+namespace pelorine {
+
+// WebP file, decoded with libwebp: lossy or lossless, with or without alpha.
+// Of an animation the first frame is shown, on the animation's canvas, where
+// what the frame does not cover is transparent, as in a GIF. Rows go to
+// `sink` top row first; false when the file does not decode. Hostile input,
+// a file cut short among it, is refused without reading outside `bytes`.
+bool DecodeWebpRows(Bytes bytes, const DecodeLimits& limits,
+                    PictureRowSink& sink);
+
+}  // namespace pelorine

@@ -1,0 +1,119 @@
+#include "io/write_whole_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace pelorine {
+namespace {
+
+constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
+
+// The process's umask. /proc tells it without changing it; setting and
+// restoring it would, for a moment, affect files other threads create.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  constexpr std::string_view kField = "Umask:";
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, kField.size(), kField) == 0) {
+      return static_cast<mode_t>(
+                 std::strtoul(line.c_str() + kField.size(), nullptr, 8)) &
+             kPermissionBits;
+    }
+  }
+  // Without /proc, ask the old way.
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// The permission bits the written file gets, or, in `refusal`, the error
+// number that says why the target must not be replaced: it is anything but a
+// regular file (a symbolic link included, rather than guess whether its own
+// path or its target is meant) or a file whose owner may not write it.
+struct TargetPermissions {
+  mode_t bits = 0;
+  int refusal = 0;
+};
+
+TargetPermissions PermissionsForTarget(const std::string& path) {
+  struct stat target;
+  if (lstat(path.c_str(), &target) != 0) {
+    if (errno != ENOENT) return {0, errno};
+    return {static_cast<mode_t>(0666 & ~CurrentUmask())};
+  }
+  if (S_ISDIR(target.st_mode)) return {0, EISDIR};
+  if (!S_ISREG(target.st_mode)) return {0, EEXIST};
+  if ((target.st_mode & S_IWUSR) == 0) return {0, EACCES};
+  // Set-user-ID and the like are not carried over: writing a file clears
+  // them, too.
+  return {static_cast<mode_t>(target.st_mode & kPermissionBits)};
+}
+
+// 0, or the error number of the failed write.
+int WriteAll(int fd, Bytes bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = write(fd, bytes.data(), bytes.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes = bytes.subspan(static_cast<size_t>(count));
+  }
+  return 0;
+}
+
+// 0 when the call succeeded, else its error number.
+int ErrorOf(int result) { return result == 0 ? 0 : errno; }
+
+// Makes the rename itself durable; the data is already safe, so a failure
+// here changes nothing the caller could act on.
+void FlushFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+WriteOutcome WriteWholeFile(const std::string& path, Bytes bytes,
+                            FlushToDisk flush) {
+  if (path.empty()) return {ENOENT};
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const std::string name =
+      slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return {EISDIR};
+  const TargetPermissions permissions = PermissionsForTarget(path);
+  if (permissions.refusal != 0) return {permissions.refusal};
+
+  std::string temporary = folder + "/." + name + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return {errno};
+  int error = WriteAll(fd, bytes);
+  if (error == 0 && flush == FlushToDisk::kYes) error = ErrorOf(fsync(fd));
+  if (error == 0) error = ErrorOf(fchmod(fd, permissions.bits));
+  // A failed close can mean the data never reached the file.
+  const int close_error = ErrorOf(close(fd));
+  if (error == 0) error = close_error;
+  if (error == 0) error = ErrorOf(rename(temporary.c_str(), path.c_str()));
+  if (error != 0) {
+    unlink(temporary.c_str());
+    return {error};
+  }
+  if (flush == FlushToDisk::kYes) FlushFolder(folder);
+  return {};
+}
+
+}  // namespace pelorine

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <array>
+
+#include "tile_canvas.h"
+#include "tiles/tile_grid.h"
+
+namespace pelorine {
+
+// The window's tile canvases in slot order.
+using TileCanvases = std::array<TileCanvas*, kTileCount>;
+
+}  // namespace pelorine
