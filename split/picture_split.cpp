@@ -1,47 +1,37 @@
 #include "picture_split.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
 #include "codecs/decode_picture.h"
-#include "codecs/picture_kind.h"
 #include "io/read_whole_file.h"
 #include "render/client_area_rendering.h"
 #include "tiles/tile_set.h"
 
 namespace pelorine {
-namespace {
-
-// The source canvas's client area is what the tiles span edge to edge: four
-// columns and two rows of tile contents with the gutters between them.
-constexpr int kClientAreaWidth =
-    kTilePitch * (kTileColumns - 1) + kTileClientSize;
-constexpr int kClientAreaHeight =
-    kTilePitch * (kTileRows - 1) + kTileClientSize;
-
-}  // namespace
 
 std::vector<std::string> SplitPicture(const PlannedPicture& picture,
                                       const SplitSettings& settings) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(picture.path);
-  // An empty file is read without error; it is just no picture.
-  if (bytes.empty() && errno != 0) {
-    return {"cannot be read: " + std::generic_category().message(errno)};
-  }
-  if (RecognisePicture(bytes) == PictureKind::kNone) {
-    return {"not a picture of a kind Pelorine reads"};
-  }
+  const FileResult<std::vector<uint8_t>> bytes = ReadWholeFile(picture.path);
+  if (!bytes) return {"cannot be read: " + bytes.failure().reason()};
 
-  ClientAreaRenderer renderer({kClientAreaWidth, kClientAreaHeight,
-                               settings.background, Resampling::kAreaAverage},
-                              settings.mode);
-  if (!DecodePictureRows(bytes, renderer)) return {"does not decode"};
+  const TileGrid& grid = settings.grid;
+  ClientAreaRenderer renderer(
+      {grid.client_area_width(), grid.client_area_height(), settings.background,
+       Resampling::kAreaAverage},
+      settings.mode);
+  if (const DecodeStatus decoded = DecodePictureRows(*bytes, renderer);
+      !decoded) {
+    if (decoded.failure().problem == DecodeFailure::Problem::kOutOfMemory) {
+      throw std::bad_alloc();
+    }
+    return {decoded.failure().reason};
+  }
   const RgbImage client_area = renderer.Finish();
   if (client_area.empty()) throw std::bad_alloc();
   const TileSet tiles =
-      CutTileSet(client_area, settings.frame, settings.background);
+      CutTileSet(client_area, grid, settings.frame, settings.background);
 
   if (picture.own_folder && !picture.location.empty()) {
     std::error_code error;
@@ -53,9 +43,9 @@ std::vector<std::string> SplitPicture(const PlannedPicture& picture,
   }
   std::vector<std::string> problems;
   for (const TileFileFailure& failure :
-       WriteTileFiles(tiles, picture.location, settings.format)) {
+       WriteTileFiles(tiles, grid, picture.location, settings.format)) {
     problems.push_back("cannot write " + failure.file_name + ": " +
-                       failure.reason());
+                       failure.reason);
   }
   return problems;
 }

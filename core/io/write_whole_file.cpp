@@ -85,22 +85,22 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-WriteOutcome WriteWholeFile(const std::string& path, Bytes bytes,
-                            FlushToDisk flush) {
-  if (path.empty()) return {ENOENT};
+FileStatus WriteWholeFile(const std::string& path, Bytes bytes,
+                          FlushToDisk flush) {
+  if (path.empty()) return FileFailure{ENOENT};
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : path.substr(0, slash);
   const std::string name =
       slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return {EISDIR};
+  if (name.empty()) return FileFailure{EISDIR};
   const TargetPermissions permissions = PermissionsForTarget(path);
-  if (permissions.refusal != 0) return {permissions.refusal};
+  if (permissions.refusal != 0) return FileFailure{permissions.refusal};
 
   std::string temporary = folder + "/." + name + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return {errno};
+  if (fd < 0) return FileFailure{errno};
   int error = WriteAll(fd, bytes);
   if (error == 0 && flush == FlushToDisk::kYes) error = ErrorOf(fsync(fd));
   if (error == 0) error = ErrorOf(fchmod(fd, permissions.bits));
@@ -110,7 +110,7 @@ WriteOutcome WriteWholeFile(const std::string& path, Bytes bytes,
   if (error == 0) error = ErrorOf(rename(temporary.c_str(), path.c_str()));
   if (error != 0) {
     unlink(temporary.c_str());
-    return {error};
+    return FileFailure{error};
   }
   if (flush == FlushToDisk::kYes) FlushFolder(folder);
   return {};

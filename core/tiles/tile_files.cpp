@@ -1,31 +1,29 @@
 #include "tiles/tile_files.h"
 
-#include <system_error>
-
 #include "codecs/bmp/bitmap_encoder.h"
 
 namespace pelorine {
 
 TileFileFormat BitmapTileFiles() { return {EncodeBitmapFile, ".jpg"}; }
 
-std::string TileFileFailure::reason() const {
-  if (error == kNotEncoded) return "Tile could not be encoded";
-  return std::generic_category().message(error);
-}
-
 std::vector<TileFileFailure> WriteTileFiles(const TileSet& tiles,
+                                            const TileGrid& grid,
                                             const std::string& location,
                                             const TileFileFormat& format) {
   std::vector<TileFileFailure> failures;
-  for (size_t i = 0; i < kTileSlots.size(); ++i) {
-    std::string file_name = TileFileName(kTileSlots[i], format.extension);
+  for (size_t i = 0; i < tiles.size() && i < grid.count(); ++i) {
+    std::string file_name = TileFileName(grid, grid.slot(i), format.extension);
     const std::vector<uint8_t> bytes = format.encode(tiles[i]);
     // No bytes means a failed encoding, not an empty file.
-    const int error =
-        bytes.empty()
-            ? TileFileFailure::kNotEncoded
-            : WriteWholeFile(location + file_name, bytes, format.flush).error;
-    if (error != 0) failures.push_back({i, std::move(file_name), error});
+    if (bytes.empty()) {
+      failures.push_back({std::move(file_name), "Tile could not be encoded"});
+      continue;
+    }
+    if (const FileStatus written =
+            WriteWholeFile(location + file_name, bytes, format.flush);
+        !written) {
+      failures.push_back({std::move(file_name), written.failure().reason()});
+    }
   }
   return failures;
 }
