@@ -3,16 +3,17 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "codecs/jpeg/jpeg_encoder.h"
+#include "codecs/picture_file_encoding.h"
 #include "codecs/picture_formats.h"
-#include "codecs/png/png_encoder.h"
 #include "error_line.h"
 #include "hex_colour.h"
+#include "layout_options.h"
 
 namespace pelorine {
 namespace {
@@ -24,24 +25,19 @@ constexpr char kBackgroundColour[] = "#efefef";
 template <typename Value>
 using Choices = std::vector<std::pair<std::string, Value>>;
 
-const Choices<DisplayMode> kModes = {
-    {"own", DisplayMode::kOwnSize},
-    {"fit", DisplayMode::kScaledToFit},
+enum class Mode { kOwnSize, kScaledToFit, kCells };
+
+const Choices<Mode> kModes = {
+    {"own", Mode::kOwnSize},
+    {"fit", Mode::kScaledToFit},
+    {"cells", Mode::kCells},
 };
 
-const Choices<TileFileFormat (*)(int quality)> kFormats = {
-    {"bmp", [](int) { return BitmapTileFiles(); }},
-    {"png",
-     [](int) {
-       return TileFileFormat{EncodePngFile, ".png"};
-     }},
-    {"jpeg",
-     [](int quality) {
-       return TileFileFormat{[quality](const RgbImage& tile) {
-                               return EncodeJpegFile(tile, quality);
-                             },
-                             ".jpg"};
-     }},
+// Nothing for the window's own files.
+using Kind = PictureFileEncoding::Kind;
+const Choices<std::optional<Kind>> kFormats = {
+    {"png", Kind::kPng},    {"jpeg", Kind::kJpeg},    {"webp", Kind::kWebp},
+    {"bmp", Kind::kBitmap}, {"window", std::nullopt},
 };
 
 // The value of a choice the parser has already checked.
@@ -52,8 +48,16 @@ const Value& Chosen(const Choices<Value>& choices, const std::string& name) {
       ->second;
 }
 
-TileFileFormat FormatNamed(const std::string& name, int quality) {
-  TileFileFormat format = Chosen(kFormats, name)(quality);
+// The preview's tiles as files of the encoding, or as the window saves them.
+TileFileFormat TileFilesOf(const std::optional<Kind>& kind,
+                           const PictureFileEncoding& encoding) {
+  TileFileFormat format =
+      kind ? TileFileFormat{[encoding](const RgbImage& tile) {
+                              return EncodePictureFile(DecodedPicture{tile, {}},
+                                                       encoding);
+                            },
+                            "." + std::string(encoding.extension())}
+           : BitmapTileFiles();
   // Tiles are small: flushing each one to disk would cost more than making
   // it, and a batch that is cut short is simply run again.
   format.flush = FlushToDisk::kNo;
@@ -84,16 +88,19 @@ unsigned DefaultJobs() {
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   SplitCommand command;
   std::string mode = "own";
-  std::string format = "bmp";
-  int quality = 90;
+  std::string format = "png";
+  PictureFileEncoding encoding;
+  LayoutOptions layout;
+  bool orient = false;
   std::string frame = kFrameColour;
   std::string background = kBackgroundColour;
   command.output = ".";
   command.jobs = DefaultJobs();
 
   CLI::App app(
-      "Cuts each picture into the eight framed 100 x 100 tiles that the "
-      "Pelorine window cuts and saves, and writes them as 1.jpg to 8.jpg.",
+      "Cuts each picture into tiles of the preview the Pelorine window shows "
+      "(modes own and fit: by default the window's eight framed 100 x 100 "
+      "tiles), or into a grid of full-size cells (mode cells).",
       kProgramName);
   app.set_version_flag("-V,--version",
                        std::string(kProgramName) + " " + PELORINE_VERSION);
@@ -101,32 +108,65 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "Picture files: " + PictureFormatList())
       ->required();
   app.add_option("-m,--mode", mode,
-                 "own: the picture at its own size from the top-left "
-                 "corner; fit: centred, shrunk to fit")
+                 "own: the picture at its own size from the top-left corner "
+                 "of the preview; fit: centred in it, shrunk to fit; cells: "
+                 "the picture itself, cut at its own resolution")
       ->check(CLI::IsMember(NamesOf(kModes)))
       ->capture_default_str();
+  app.add_option("--grid", layout.grid,
+                 "Columns x rows, 1 to 64 each (default 4x2): of tiles in "
+                 "own and fit, of equal cells in cells")
+      ->type_name("CxR");
+  app.add_option("--cell-size", layout.cell_size,
+                 "cells: cells of this size from the top-left corner, as "
+                 "many whole cells as fit, instead of --grid")
+      ->type_name("WxH");
+  app.add_flag("--square", layout.square,
+               "cells: first crop the picture, centred, to the largest area "
+               "whose grid cells come out square");
+  app.add_option("--tile-size", layout.tile_size,
+                 "own, fit: the side of a tile file, frame included "
+                 "(default 100)")
+      ->check(CLI::Range(1, 65535));
+  app.add_option("--gap", layout.gap,
+                 "Pixels between neighbouring tiles' shown parts in the "
+                 "preview (default 6), or between cells (default 0)")
+      ->check(CLI::Range(0, 65535));
+  app.add_option("--frame", layout.frame,
+                 "Width of the frame around each tile (default 1) or cell "
+                 "(default 0)")
+      ->check(CLI::Range(0, 65535));
+  CLI::Option* orient_option = app.add_flag(
+      "--orient,!--no-orient", orient,
+      "Turn the picture as its EXIF orientation says before cutting: on by "
+      "default in cells, off in own and fit, as in the window");
+  app.add_flag("--strip", command.settings.strip,
+               "Leave the picture's ICC colour profile out of the cells");
   app.add_option("-o,--output", command.output,
-                 "Folder for the tiles; with several pictures, DIR/NAME/ for "
+                 "Folder for the files; with several pictures, DIR/NAME/ for "
                  "each, NAME being its file name without the extension")
       ->type_name("DIR")
       ->capture_default_str();
   app.add_flag("--subfolders", command.subfolders,
                "DIR/NAME/ even for a single picture");
   app.add_option("-f,--format", format,
-                 "bmp: 24-bit bitmaps named 1.jpg to 8.jpg, as the window "
-                 "saves them; png: 1.png to 8.png; jpeg: JPEG files 1.jpg "
-                 "to 8.jpg")
+                 "png, jpeg, webp or bmp files named 1.png, 1.jpg, 1.webp or "
+                 "1.bmp and on in reading order; window: 24-bit bitmaps "
+                 "named 1.jpg and on, as the window saves them (own and fit "
+                 "only)")
       ->check(CLI::IsMember(NamesOf(kFormats)))
       ->capture_default_str();
-  app.add_option("--quality", quality, "JPEG quality")
+  app.add_option("--quality", encoding.quality, "JPEG and WebP quality")
       ->check(CLI::Range(1, 100))
       ->capture_default_str();
+  app.add_flag("--lossless", encoding.lossless, "Lossless WebP files");
   app.add_option("--frame-colour", frame,
-                 "Colour of the tiles' one-pixel frame")
+                 "Colour of the tiles' and cells' frame")
       ->check(HexColourValidator())
       ->capture_default_str();
   app.add_option("--background-colour", background,
-                 "Colour around and behind the picture")
+                 "Colour around and behind the picture, and under its "
+                 "transparent pixels in JPEG and bitmap files")
       ->check(HexColourValidator())
       ->capture_default_str();
   app.add_option("-j,--jobs", command.jobs,
@@ -147,10 +187,29 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  kProgramName, error.what(), kProgramName);
     return {std::nullopt, kBadUsage};
   }
-  command.settings.mode = Chosen(kModes, mode);
-  command.settings.format = FormatNamed(format, quality);
+  const Mode chosen_mode = Chosen(kModes, mode);
+  const std::optional<Kind> kind = Chosen(kFormats, format);
+  layout.cells = chosen_mode == Mode::kCells;
+  if (std::optional<std::string> refusal =
+          !kind && layout.cells
+              ? std::optional<std::string>(
+                    "-f window is for --mode own and fit")
+              : ApplyLayoutOptions(layout, command.settings)) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
+                 kProgramName, refusal->c_str(), kProgramName);
+    return {std::nullopt, kBadUsage};
+  }
+  encoding.kind = kind.value_or(Kind::kBitmap);
+  command.settings.mode = chosen_mode == Mode::kScaledToFit
+                              ? DisplayMode::kScaledToFit
+                              : DisplayMode::kOwnSize;
+  command.settings.orient = orient_option->count() > 0 ? orient : layout.cells;
+  command.settings.format = TileFilesOf(kind, encoding);
   command.settings.frame = *ParseHexColour(frame);
   command.settings.background = *ParseHexColour(background);
+  command.settings.cells.encoding = encoding;
+  command.settings.cells.frame = command.settings.frame;
+  command.settings.cells.background = command.settings.background;
   return {std::move(command), 0};
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cells/cell_cutter.h"
 #include "image/rgb_image.h"
 #include "output_plan.h"
 #include "render/display_mode.h"
@@ -12,20 +13,30 @@
 namespace pelorine {
 
 struct SplitSettings {
+  // Full-size cells of the picture itself instead of tiles of the preview.
+  bool cut_cells = false;
+  // The preview: how the picture is placed in it and how it is cut.
   DisplayMode mode = DisplayMode::kOwnSize;
   TileGrid grid = kWindowTileGrid;
   Rgb frame;
   Rgb background;
   TileFileFormat format = BitmapTileFiles();
+  // The cells; their colours are the ones above.
+  CellCutSettings cells;
+  // Whether the picture is turned as its EXIF orientation says before it is
+  // cut, and whether its colour profile is left out of the files.
+  bool orient = false;
+  bool strip = false;
 };
 
-// Renders the picture as the window's source canvas shows it in a client
-// area the grid spans, cuts its framed tiles and writes them. Gives what went
-// wrong, one reason per line
-// ("cannot write 3.jpg: Permission denied"), none when every tile was
+// Cuts the picture as the settings say and writes its files: the tiles of
+// the window's preview, rendered in a client area the grid spans, or the
+// picture's full-size cells. Gives what went wrong, one reason per line
+// ("cannot write 3.jpg: Permission denied"), none when every file was
 // written. A picture that cannot be read or decoded writes nothing, not even
-// its folder; a tile that cannot be written does not keep the others back.
-// Memory that cannot be had throws std::bad_alloc.
+// its folder (for cells: nothing once its first band of cells is complete);
+// a file that cannot be written does not keep the others back. Memory that
+// cannot be had throws std::bad_alloc.
 std::vector<std::string> SplitPicture(const PlannedPicture& picture,
                                       const SplitSettings& settings);
 

@@ -25,4 +25,23 @@ Decoded<DecodedPicture> AllocatePicture(int64_t width, int64_t height,
   return picture;
 }
 
+std::vector<uint8_t> RgbaPixels(const DecodedPicture& picture) {
+  const RgbImage& image = picture.image;
+  const size_t pixel_count = picture.alpha.size();
+  if (picture.opaque() || pixel_count != image.pixels.size() / 3) return {};
+  std::vector<uint8_t> rgba;
+  try {
+    rgba.resize(pixel_count * 4);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  for (size_t i = 0; i < pixel_count; ++i) {
+    rgba[4 * i] = image.pixels[3 * i];
+    rgba[4 * i + 1] = image.pixels[3 * i + 1];
+    rgba[4 * i + 2] = image.pixels[3 * i + 2];
+    rgba[4 * i + 3] = picture.alpha[i];
+  }
+  return rgba;
+}
+
 }  // namespace pelorine

@@ -33,4 +33,8 @@ Decoded<DecodedPicture> AllocatePicture(int64_t width, int64_t height,
                                         bool with_alpha,
                                         const DecodeLimits& limits);
 
+// The picture's pixels as R G B A, four bytes each, rows packed; nothing
+// when it has no alpha, its planes disagree or the memory cannot be had.
+std::vector<uint8_t> RgbaPixels(const DecodedPicture& picture);
+
 }  // namespace pelorine

@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "image/composite_row.h"
+
 namespace pelorine {
 namespace {
 
@@ -85,16 +87,8 @@ bool ClientAreaRenderer::StartShrunk(int width, int height, int factor) {
 const uint8_t* ClientAreaRenderer::Composite(const uint8_t* rgb,
                                              const uint8_t* alpha) {
   if (alpha == nullptr || composited_row_.empty()) return rgb;
-  const Rgb background = settings_.background;
-  const unsigned back[3] = {background.red, background.green, background.blue};
   uint8_t* target = composited_row_.data();
-  for (int x = 0; x < width_; ++x) {
-    const unsigned a = alpha[x];
-    for (int c = 0; c < 3; ++c) {
-      target[3 * x + c] = static_cast<uint8_t>(
-          (rgb[3 * x + c] * a + back[c] * (255 - a) + 127) / 255);
-    }
-  }
+  CompositeRow(rgb, alpha, width_, settings_.background, target);
   return target;
 }
 

@@ -2,7 +2,9 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -17,8 +19,22 @@ struct BufferDeleter {
   void operator()(void* buffer) const { std::free(buffer); }
 };
 
+// The profile's name is not shown anywhere; PNG only wants one.
+bool SetProfile(spng_ctx* context, Bytes icc_profile) {
+  if (icc_profile.empty()) return true;
+  spng_iccp profile{};
+  const char name[] = "ICC profile";
+  std::copy(std::begin(name), std::end(name), profile.profile_name);
+  profile.profile_len = icc_profile.size();
+  // libspng copies the profile and only reads it.
+  profile.profile =
+      const_cast<char*>(reinterpret_cast<const char*>(icc_profile.data()));
+  return spng_set_iccp(context, &profile) == 0;
+}
+
 std::vector<uint8_t> Encode(int width, int height, uint8_t colour_type,
-                            const std::vector<uint8_t>& pixels) {
+                            const std::vector<uint8_t>& pixels,
+                            Bytes icc_profile) {
   const std::unique_ptr<spng_ctx, ContextDeleter> context(
       spng_ctx_new(SPNG_CTX_ENCODER));
   if (!context) return {};
@@ -29,6 +45,7 @@ std::vector<uint8_t> Encode(int width, int height, uint8_t colour_type,
   header.color_type = colour_type;
   if (spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
       spng_set_ihdr(context.get(), &header) != 0 ||
+      !SetProfile(context.get(), icc_profile) ||
       spng_encode_image(context.get(), pixels.data(), pixels.size(),
                         SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0) {
     return {};
@@ -48,31 +65,20 @@ std::vector<uint8_t> Encode(int width, int height, uint8_t colour_type,
 
 }  // namespace
 
-std::vector<uint8_t> EncodePngFile(const RgbImage& image) {
+std::vector<uint8_t> EncodePngFile(const RgbImage& image, Bytes icc_profile) {
   if (image.empty()) return {};
   return Encode(image.width, image.height, SPNG_COLOR_TYPE_TRUECOLOR,
-                image.pixels);
+                image.pixels, icc_profile);
 }
 
-std::vector<uint8_t> EncodePngFileWithAlpha(const DecodedPicture& picture) {
-  if (picture.opaque()) return EncodePngFile(picture.image);
+std::vector<uint8_t> EncodePngFileWithAlpha(const DecodedPicture& picture,
+                                            Bytes icc_profile) {
+  if (picture.opaque()) return EncodePngFile(picture.image, icc_profile);
+  const std::vector<uint8_t> rgba = RgbaPixels(picture);
+  if (rgba.empty()) return {};
   const RgbImage& image = picture.image;
-  const size_t pixel_count = picture.alpha.size();
-  if (image.empty() || pixel_count != image.pixels.size() / 3) return {};
-  std::vector<uint8_t> rgba;
-  try {
-    rgba.resize(pixel_count * 4);
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-  for (size_t i = 0; i < pixel_count; ++i) {
-    rgba[4 * i] = image.pixels[3 * i];
-    rgba[4 * i + 1] = image.pixels[3 * i + 1];
-    rgba[4 * i + 2] = image.pixels[3 * i + 2];
-    rgba[4 * i + 3] = picture.alpha[i];
-  }
   return Encode(image.width, image.height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA,
-                rgba);
+                rgba, icc_profile);
 }
 
 }  // namespace pelorine
