@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window and pelorine-split give the same tile files: tiles saved
+# The window and pelorine-split -f window give the same tile files: tiles saved
 # through the window, with real clicks, are compared byte for byte with
 # those the command writes for the same picture, mode and colours.
 # shellcheck source=SCRIPTDIR/lib.sh
@@ -45,7 +45,7 @@ background=$(hex_colour "$(e2e_pixel "$window_fit/1.jpg" 5 50)")
 for mode in own fit; do
   folder="$E2E_WORK/split-$mode"
   mkdir -p "$folder"
-  "$split" --quiet --mode "$mode" --output "$folder" \
+  "$split" --quiet --mode "$mode" --format window --output "$folder" \
     --frame-colour "$frame" --background-colour "$background" \
     "$picture.jpg" || e2e_fail "pelorine-split --mode $mode failed"
   e2e_expect_same_tiles "$E2E_WORK/window-$mode" "$folder"

@@ -26,8 +26,12 @@ using test::RunCommandOnTerminal;
 
 constexpr Rgb kDefaultFrame = {0x00, 0x00, 0x00};
 constexpr Rgb kDefaultBackground = {0xef, 0xef, 0xef};
+// The window's names, which -f window keeps.
 const std::vector<std::string> kTileNames = {
     "1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg", "8.jpg"};
+// The names of the default PNG files.
+const std::vector<std::string> kPngTileNames = {
+    "1.png", "2.png", "3.png", "4.png", "5.png", "6.png", "7.png", "8.png"};
 
 // Gradients and a checkerboard, so that a shifted, mirrored or swapped tile
 // shows; `seed` tells pictures apart.
@@ -92,7 +96,7 @@ class SplitCommandTest : public test::ScratchFolderTest {
 
 std::vector<std::string> TilesIn(const std::string& folder) {
   std::vector<std::string> paths;
-  for (const std::string& name : kTileNames) paths.push_back(folder + name);
+  for (const std::string& name : kPngTileNames) paths.push_back(folder + name);
   return paths;
 }
 
@@ -100,7 +104,7 @@ std::vector<std::string> TilesIn(const std::string& folder) {
 std::vector<std::string> WriteFailures(const std::string& picture,
                                        const std::string& reason) {
   std::vector<std::string> lines;
-  for (const std::string& name : kTileNames) {
+  for (const std::string& name : kPngTileNames) {
     lines.push_back("pelorine-split: " + picture + ": cannot write " + name +
                     ": " + reason);
   }
@@ -198,6 +202,58 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
       {"unknown format", {"--format", "gif", "a.bmp"}, 2, {}, {}},
       {"quality out of range", {"--quality", "0", "a.bmp"}, 2, {}, {}},
       {"no jobs", {"-j", "0", "a.bmp"}, 2, {}, {}},
+      {"cells of several pictures, a folder each",
+       {"-m", "cells", "--grid", "2x1", "-o", "out", "a.bmp", "b.bmp"},
+       0,
+       {},
+       {{"out/a/1.png", "out/a/2.png"}, {"out/b/1.png", "out/b/2.png"}}},
+      {"a picture that holds no whole cell",
+       {"-m", "cells", "--cell-size", "400x10", "-o", "out", "a.bmp"},
+       1,
+       {"pelorine-split: a.bmp: a picture of 300 x 150 holds no whole cell "
+        "of 400 x 10"},
+       {}},
+      {"a picture too small for its grid",
+       {"-m", "cells", "--grid", "64x64", "--gap", "3", "-o", "out", "a.bmp"},
+       1,
+       {"pelorine-split: a.bmp: a picture of 300 x 150 is too small for 64 "
+        "x 64 cells"},
+       {}},
+      {"a grid beyond 64", {"--grid", "65x1", "a.bmp"}, 2, {}, {}},
+      {"a grid that is not CxR", {"--grid", "3", "a.bmp"}, 2, {}, {}},
+      {"an empty grid", {"-m", "cells", "--grid", "0x2", "a.bmp"}, 2, {}, {}},
+      {"a cell size outside cells", {"--cell-size", "8x8", "a.bmp"}, 2, {}, {}},
+      {"a tile size in cells",
+       {"-m", "cells", "--tile-size", "50", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"a grid and a cell size",
+       {"-m", "cells", "--grid", "2x2", "--cell-size", "8x8", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"square cells of a given size",
+       {"-m", "cells", "--cell-size", "8x8", "--square", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"a frame that leaves nothing of the tile",
+       {"--tile-size", "10", "--frame", "5", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"a preview beyond the picture limits",
+       {"--grid", "64x64", "--tile-size", "2000", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"the window's files of cells",
+       {"-m", "cells", "-f", "window", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"a negative gap", {"--gap", "-1", "a.bmp"}, 2, {}, {}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,7 +302,8 @@ TEST_F(SplitCommandTest, OwnSizeTilesAreTheWindowsFilesByteForByte) {
        {0xfe, 0xdc, 0xba}},
   };
   for (const auto& c : cases) {
-    std::vector<std::string> arguments = {"-o", ".", "-m", "own"};
+    std::vector<std::string> arguments = {"-o",  ".",  "-m",
+                                          "own", "-f", "window"};
     arguments.insert(arguments.end(), c.colours.begin(), c.colours.end());
     arguments.push_back("gradient.bmp");
     const CommandResult result = Run(arguments);
@@ -263,7 +320,8 @@ TEST_F(SplitCommandTest, FitModeCentresAShrunkPicture) {
   // 1000 x 1000 is shown 202 x 202 at (104, 0): the middle two columns of
   // tiles show the picture, the outer ones only the background.
   PutBitmap("square.bmp", MakeFilledImage(1000, 1000, {200, 10, 20}));
-  const CommandResult result = Run({"--mode", "fit", "square.bmp"});
+  const CommandResult result =
+      Run({"--mode", "fit", "-f", "window", "square.bmp"});
   ASSERT_EQ(result.exit_status, 0) << result.err;
   const RgbImage background_only = MakeFilledImage(1, 1, kDefaultBackground);
   for (int number = 1; number <= 8; ++number) {
@@ -317,7 +375,7 @@ std::string PixelsDecodedBy(const std::string& decoder, const fs::path& file) {
 
 TEST_F(SplitCommandTest, PngAndJpegTilesDecodeToTheBitmapTiles) {
   PutBitmap("photo.bmp", PatternPicture(410, 202, 30));
-  for (const char* format : {"bmp", "png", "jpeg"}) {
+  for (const char* format : {"window", "png", "jpeg"}) {
     const CommandResult result =
         Run({"-f", format, "--subfolders", "-o", format, "photo.bmp"});
     ASSERT_EQ(result.exit_status, 0) << format << ": " << result.err;
@@ -325,8 +383,8 @@ TEST_F(SplitCommandTest, PngAndJpegTilesDecodeToTheBitmapTiles) {
   for (int number = 1; number <= 8; ++number) {
     SCOPED_TRACE(number);
     const std::string name = std::to_string(number);
-    const std::string expected =
-        PixelsOfBitmapTile(FileText(folder_ / "bmp/photo" / (name + ".jpg")));
+    const std::string expected = PixelsOfBitmapTile(
+        FileText(folder_ / "window/photo" / (name + ".jpg")));
     EXPECT_EQ(
         PixelsDecodedBy("pngtopnm", folder_ / "png/photo" / (name + ".png")),
         expected);
@@ -356,7 +414,7 @@ TEST_F(SplitCommandTest, AReadOnlyTileIsReportedAndTheOthersWritten) {
   PutBitmap("a.bmp", PatternPicture(300, 150, 0));
   Put("3.jpg", "keep me");
   fs::permissions(folder_ / "3.jpg", fs::perms::owner_read);
-  const CommandResult result = Run({"a.bmp"});
+  const CommandResult result = Run({"-f", "window", "a.bmp"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err,
             "pelorine-split: a.bmp: cannot write 3.jpg: Permission denied\n");
@@ -436,10 +494,28 @@ TEST_F(SplitCommandTest, HelpAndVersionGoToStandardOutput) {
     const CommandResult help = Run({flag});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option :
-         {"--mode", "--output", "--subfolders", "--format", "--quality",
-          "--frame-colour", "--background-colour", "--jobs", "--quiet",
-          "--help", "--version", "PICTURE"}) {
+    for (const char* option : {"--mode",
+                               "--grid",
+                               "--cell-size",
+                               "--square",
+                               "--tile-size",
+                               "--gap",
+                               "--frame",
+                               "--orient",
+                               "--no-orient",
+                               "--strip",
+                               "--output",
+                               "--subfolders",
+                               "--format",
+                               "--quality",
+                               "--lossless",
+                               "--frame-colour",
+                               "--background-colour",
+                               "--jobs",
+                               "--quiet",
+                               "--help",
+                               "--version",
+                               "PICTURE"}) {
       EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
   }
