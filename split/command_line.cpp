@@ -14,6 +14,7 @@
 #include "error_line.h"
 #include "hex_colour.h"
 #include "layout_options.h"
+#include "name_template.h"
 
 namespace pelorine {
 namespace {
@@ -91,6 +92,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   std::string format = "png";
   PictureFileEncoding encoding;
   LayoutOptions layout;
+  std::string name_template = "{n}.{ext}";
   bool orient = false;
   std::string frame = kFrameColour;
   std::string background = kBackgroundColour;
@@ -149,6 +151,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--subfolders", command.subfolders,
                "DIR/NAME/ even for a single picture");
+  app.add_option("--name", name_template,
+                 "File names, with the fields {stem} (the picture's name "
+                 "without its extension), {n} (1-based, in reading order), "
+                 "{row}, {col} (1-based) and {ext}; {n:03} pads with zeros. "
+                 "Folders in it are made inside DIR")
+      ->type_name("TEMPLATE")
+      ->capture_default_str();
+  app.add_flag("--dry-run", command.dry_run,
+               "Print every file that would be written, one a line, and "
+               "write nothing");
   app.add_option("-f,--format", format,
                  "png, jpeg, webp or bmp files named 1.png, 1.jpg, 1.webp or "
                  "1.bmp and on in reading order; window: 24-bit bitmaps "
@@ -190,16 +202,23 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   const Mode chosen_mode = Chosen(kModes, mode);
   const std::optional<Kind> kind = Chosen(kFormats, format);
   layout.cells = chosen_mode == Mode::kCells;
-  if (std::optional<std::string> refusal =
-          !kind && layout.cells
-              ? std::optional<std::string>(
-                    "-f window is for --mode own and fit")
-              : ApplyLayoutOptions(layout, command.settings)) {
+  const Result<NameTemplate, std::string> names =
+      NameTemplate::Parse(name_template);
+  std::optional<std::string> refusal;
+  if (!names) {
+    refusal = "--name " + name_template + ": " + names.failure();
+  } else if (!kind && layout.cells) {
+    refusal = "-f window is for --mode own and fit";
+  } else {
+    refusal = ApplyLayoutOptions(layout, command.settings);
+  }
+  if (refusal) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
                  kProgramName, refusal->c_str(), kProgramName);
     return {std::nullopt, kBadUsage};
   }
   encoding.kind = kind.value_or(Kind::kBitmap);
+  command.settings.names = *names;
   command.settings.mode = chosen_mode == Mode::kScaledToFit
                               ? DisplayMode::kScaledToFit
                               : DisplayMode::kOwnSize;

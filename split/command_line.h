@@ -15,6 +15,8 @@ struct SplitCommand {
   SplitSettings settings;
   unsigned jobs = 1;
   bool quiet = false;
+  // Print the files that would be written, and write nothing.
+  bool dry_run = false;
 };
 
 // The command as its arguments give it, or, when the run ends here (help,

@@ -6,6 +6,7 @@
 
 #include "codecs/decode_picture.h"
 #include "codecs/picture_metadata.h"
+#include "file_plan.h"
 #include "io/read_whole_file.h"
 #include "render/client_area_rendering.h"
 #include "tiles/tile_set.h"
@@ -63,9 +64,19 @@ std::vector<std::string> SplitIntoTiles(const PlannedPicture& picture,
   if (std::string problem = MakeOwnFolder(picture); !problem.empty()) {
     return {problem};
   }
+  auto name = [&](const TileSlot& slot) {
+    return PlannedFileName(picture, settings, slot, grid.columns);
+  };
   std::vector<std::string> problems;
+  for (size_t i = 0; i < grid.count(); ++i) {
+    if (std::string problem =
+            PrepareFilePath(picture.location, name(grid.slot(i)));
+        !problem.empty()) {
+      return {problem};
+    }
+  }
   for (const TileFileFailure& failure :
-       WriteTileFiles(tiles, grid, picture.location, settings.format)) {
+       WriteTileFiles(tiles, grid, picture.location, settings.format, name)) {
     problems.push_back("cannot write " + failure.file_name + ": " +
                        failure.reason);
   }
@@ -80,7 +91,6 @@ std::vector<std::string> SplitIntoCells(const PlannedPicture& picture,
   std::vector<std::string> problems;
   bool folder_tried = false;
   bool folder_ready = false;
-  const std::string extension(settings.cells.encoding.extension());
   CellCutter cutter(
       settings.cells, metadata.icc_profile,
       [&](const TileSlot& slot, std::vector<uint8_t> file) {
@@ -91,10 +101,13 @@ std::vector<std::string> SplitIntoCells(const PlannedPicture& picture,
           if (!folder_ready) problems.push_back(std::move(problem));
         }
         if (!folder_ready) return;
-        const int columns = cutter.layout().columns;
         const std::string name =
-            std::to_string(slot.row * columns + slot.column + 1) + "." +
-            extension;
+            PlannedFileName(picture, settings, slot, cutter.layout().columns);
+        if (std::string problem = PrepareFilePath(picture.location, name);
+            !problem.empty()) {
+          problems.push_back(std::move(problem));
+          return;
+        }
         if (file.empty()) {
           problems.push_back("cannot encode " + name);
           return;

@@ -5,6 +5,7 @@
 
 #include "cells/cell_cutter.h"
 #include "image/rgb_image.h"
+#include "name_template.h"
 #include "output_plan.h"
 #include "render/display_mode.h"
 #include "tiles/tile_files.h"
@@ -27,6 +28,8 @@ struct SplitSettings {
   // cut, and whether its colour profile is left out of the files.
   bool orient = false;
   bool strip = false;
+  // The files' names below each picture's folder.
+  NameTemplate names;
 };
 
 // Cuts the picture as the settings say and writes its files: the tiles of

@@ -9,10 +9,13 @@ TileFileFormat BitmapTileFiles() { return {EncodeBitmapFile, ".jpg"}; }
 std::vector<TileFileFailure> WriteTileFiles(const TileSet& tiles,
                                             const TileGrid& grid,
                                             const std::string& location,
-                                            const TileFileFormat& format) {
+                                            const TileFileFormat& format,
+                                            const TileFileNamer& name) {
   std::vector<TileFileFailure> failures;
   for (size_t i = 0; i < tiles.size() && i < grid.count(); ++i) {
-    std::string file_name = TileFileName(grid, grid.slot(i), format.extension);
+    std::string file_name =
+        name ? name(grid.slot(i))
+             : TileFileName(grid, grid.slot(i), format.extension);
     const std::vector<uint8_t> bytes = format.encode(tiles[i]);
     // No bytes means a failed encoding, not an empty file.
     if (bytes.empty()) {

@@ -254,6 +254,29 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
        {},
        {}},
       {"a negative gap", {"--gap", "-1", "a.bmp"}, 2, {}, {}},
+      {"names from a template, in folders it names",
+       {"-m", "cells", "--grid", "2x1", "--name", "{stem}/{row}-{col:02}.{ext}",
+        "-o", "out", "a.bmp"},
+       0,
+       {},
+       {{"out/a/1-01.png", "out/a/1-02.png"}}},
+      {"a template that climbs out of the folder",
+       {"--name", "{stem}/../../{n}.{ext}", "-o", "out", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"an absolute template", {"--name", "/tmp/{n}.png", "a.bmp"}, 2, {}, {}},
+      {"a template with an unknown field",
+       {"--name", "{size}.png", "a.bmp"},
+       2,
+       {},
+       {}},
+      {"a template that names every tile alike",
+       {"--name", "tile.{ext}", "-o", "out", "a.bmp"},
+       2,
+       {"pelorine-split: a.bmp: would write out/tile.png twice",
+        "pelorine-split: nothing written"},
+       {}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,6 +309,22 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FilesWritten(), expected);
   }
+}
+
+TEST_F(SplitCommandTest, ADryRunListsTheFilesAndWritesNothing) {
+  PutBitmap("a.bmp", PatternPicture(300, 150, 0));
+  PutBitmap("b.bmp", PatternPicture(120, 230, 60));
+  const CommandResult result =
+      Run({"--dry-run", "-m", "cells", "--cell-size", "100x100", "--name",
+           "{n:02}.{ext}", "-o", "out", "a.bmp", "b.bmp", "gone.png"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.out,
+            "out/a/01.png\nout/a/02.png\nout/a/03.png\nout/b/01.png\n"
+            "out/b/02.png\n");
+  EXPECT_EQ(result.err,
+            "pelorine-split: gone.png: cannot be read: No such file or "
+            "directory\n");
+  EXPECT_EQ(FilesWritten(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
 TEST_F(SplitCommandTest, OwnSizeTilesAreTheWindowsFilesByteForByte) {
