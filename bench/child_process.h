@@ -15,6 +15,8 @@ struct ChildRun {
   // itself included. A forked child starts with what this process holds,
   // so large buffers are to be freed before a run.
   long peak_kib = 0;
+  // The CPU time of the child and of every process it waited for.
+  double cpu_seconds = 0;
 };
 
 // Runs the program (looked up on the PATH) to its end, in `folder` when one
@@ -38,6 +40,10 @@ inline ChildRun RunChild(const std::vector<std::string>& arguments,
   if (wait4(child, &status, 0, &usage) == child) {
     run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.peak_kib = usage.ru_maxrss;
+    run.cpu_seconds =
+        static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) /
+            1e6;
   }
   return run;
 }

@@ -1,8 +1,9 @@
 // Splits a batch of 12-megapixel photos in fit mode into PNG tiles with
 // pelorine-split -j 2 and, in the same run on the same files, with
-// ImageMagick and with libvips (scripts/install-deps.sh bench), two pictures
-// at a time, and reports pictures per second, the ratios and the peak
-// memory.
+// ImageMagick, libvips, Pillow (with draft()) and sharp (installed with npm
+// into the work folder) (scripts/install-deps.sh bench), two pictures at a
+// time, and reports pictures per second, the ratios and the peak memory;
+// then the same with a 3 x 3 grid of 300-pixel tiles.
 //   split_batch_bench [PICTURES] [PELORINE_SPLIT]
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,78 @@ std::string VipsScript(const std::string& vips) {
   return script + " && rm \"$out\"/*.v";
 }
 
+// Pillow and node start slowly: each runs over half of the photos, in two
+// processes at once, as "PROGRAM SCRIPT OUT PHOTO...".
+std::string HalvesTwoAtATime(const std::string& program,
+                             const std::string& out) {
+  return "ls photos/*.jpg | xargs -P 2 -n $(( ($(ls photos | wc -l) + 1) / "
+         "2 )) " +
+         program + " " + out;
+}
+
+// Fit into 410 x 202 on the background, with JPEG's own shrinking first, as
+// Pillow's thumbnails do; eight framed 98 x 98 regions.
+constexpr char kPillowScript[] = R"(
+import os, sys
+from PIL import Image
+out = sys.argv[1]
+for path in sys.argv[2:]:
+    picture = Image.open(path)
+    width, height = picture.size
+    scale = min(410 / width, 202 / height, 1)
+    shown = (round(width * scale), round(height * scale))
+    picture.draft('RGB', shown)
+    picture = picture.resize(shown, Image.BOX)
+    area = Image.new('RGB', (410, 202), (239, 239, 239))
+    area.paste(picture, ((410 - shown[0]) // 2, (202 - shown[1]) // 2))
+    folder = os.path.join(out, os.path.splitext(os.path.basename(path))[0])
+    os.makedirs(folder, exist_ok=True)
+    for n in range(8):
+        x, y = 104 * (n % 4), 104 * (n // 4)
+        tile = Image.new('RGB', (100, 100), (0, 0, 0))
+        tile.paste(area.crop((x, y, x + 98, y + 98)), (1, 1))
+        tile.save(os.path.join(folder, '%d.png' % (n + 1)))
+)";
+
+constexpr char kSharpScript[] = R"(
+const sharp = require('sharp');
+const fs = require('fs');
+const path = require('path');
+sharp.concurrency(1);
+const [out, ...photos] = process.argv.slice(2);
+(async () => {
+  for (const photo of photos) {
+    const shown = await sharp(photo)
+        .resize({width: 410, height: 202, fit: 'inside',
+                 withoutEnlargement: true})
+        .raw().toBuffer({resolveWithObject: true});
+    const left = Math.floor((410 - shown.info.width) / 2);
+    const top = Math.floor((202 - shown.info.height) / 2);
+    const area = await sharp(shown.data, {raw: shown.info})
+        .extend({left, top, right: 410 - shown.info.width - left,
+                 bottom: 202 - shown.info.height - top,
+                 background: '#efefef'})
+        .raw().toBuffer({resolveWithObject: true});
+    const folder = path.join(out, path.basename(photo, '.jpg'));
+    fs.mkdirSync(folder, {recursive: true});
+    for (let n = 0; n < 8; ++n) {
+      await sharp(area.data, {raw: area.info})
+          .extract({left: 104 * (n % 4), top: 104 * Math.floor(n / 4),
+                    width: 98, height: 98})
+          .extend({left: 1, top: 1, right: 1, bottom: 1,
+                   background: '#000000'})
+          .png().toFile(path.join(folder, (n + 1) + '.png'));
+    }
+  }
+})();
+)";
+
+bool WriteText(const fs::path& path, const char* text) {
+  std::ofstream file(path);
+  file << text;
+  return static_cast<bool>(file);
+}
+
 // White, with black where a tile's frame runs in the padded area.
 RgbImage FrameMask() {
   RgbImage mask = pelorine::MakeFilledImage(412, 204, {255, 255, 255});
@@ -180,6 +254,8 @@ int main(int argc, char** argv) {
   fs::create_directories(work / "photos");
   const fs::path first = work / "photos" / "photo-000.jpg";
   if (!pelorine::WritePhotoLikeJpeg(first.string(), kWidth, kHeight) ||
+      !WriteText(work / "pillow.py", kPillowScript) ||
+      !WriteText(work / "sharp.js", kSharpScript) ||
       !pelorine::WriteWholeFile((work / "frames.png").string(),
                                 pelorine::EncodePngFile(FrameMask()))) {
     std::fprintf(stderr, "cannot write into %s\n", work.c_str());
@@ -210,26 +286,56 @@ int main(int argc, char** argv) {
                                  vips + " thumbnail \"$1\" \"$out/fit.v\" 410 "
                                         "--height 202 --size down"));
 
+  const Measurement pillow =
+      Measure(work, HalvesTwoAtATime("/usr/bin/python3 pillow.py", "pillow"));
+  // sharp comes from npm, into the work folder, and is gone with it.
+  const bool has_sharp =
+      std::system(("cd '" + work.string() +
+                   "' && npm install --silent --no-save --no-audit --no-fund "
+                   "sharp >/dev/null 2>&1")
+                      .c_str()) == 0;
+  const Measurement sharp =
+      has_sharp ? Measure(work, HalvesTwoAtATime("node sharp.js", "sharp"))
+                : Measurement{};
+  const Measurement nine_tiles = Measure(
+      work, split +
+                " -j 2 -q --mode fit --grid 3x3 --tile-size 300 --output "
+                "nine-tiles" +
+                photos);
+
   Report("pelorine-split -j 2", pictures, ours, ours, "");
   Report("pelorine-split -j 1", pictures, one_job, ours, "");
   Report("ImageMagick convert, 2 at a time", pictures, magick, ours,
          " (goal >= 3)");
   Report("vips, 2 at a time", pictures, libvips, ours, " (goal >= 1.5)");
   Report("vips thumbnail alone, 2 at a time", pictures, thumbnails, ours, "");
+  Report("Pillow with draft(), 2 at a time", pictures, pillow, ours,
+         " (goal >= 1.2)");
+  if (has_sharp) {
+    Report("sharp, 2 at a time", pictures, sharp, ours, " (goal >= 1.5)");
+  } else {
+    std::printf("sharp: not measured (npm install sharp failed)\n");
+  }
+  Report("pelorine-split 3 x 3 of 300 px", pictures, nine_tiles, ours, "");
   std::printf("peak memory of one job: %.1f MiB (goal < 64)\n",
               one_job.peak_kib / 1024.0);
-  std::printf("tile files: ours %d, ImageMagick %d, vips %d (of %d)\n",
-              CountPngFiles(work / "ours"), CountPngFiles(work / "magick"),
-              CountPngFiles(work / "vips"), pictures * 8);
+  std::printf(
+      "tile files: ours %d, ImageMagick %d, vips %d, Pillow %d, sharp %d "
+      "(of %d)\n",
+      CountPngFiles(work / "ours"), CountPngFiles(work / "magick"),
+      CountPngFiles(work / "vips"), CountPngFiles(work / "pillow"),
+      CountPngFiles(work / "sharp"), pictures * 8);
   // The peers resample with other kernels and round the centring their own
   // way; the tiles must still show the same part of the photo.
   for (int number = 1; number <= 8; ++number) {
     const std::string tile = "photo-000/" + std::to_string(number) + ".png";
     std::printf(
         "tile %d, mean difference per channel from ours: "
-        "ImageMagick %.2f, vips %.2f\n",
+        "ImageMagick %.2f, vips %.2f, Pillow %.2f, sharp %.2f\n",
         number, MeanDifference(work / "ours" / tile, work / "magick" / tile),
-        MeanDifference(work / "ours" / tile, work / "vips" / tile));
+        MeanDifference(work / "ours" / tile, work / "vips" / tile),
+        MeanDifference(work / "ours" / tile, work / "pillow" / tile),
+        MeanDifference(work / "ours" / tile, work / "sharp" / tile));
   }
   fs::remove_all(work);
   return 0;

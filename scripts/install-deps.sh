@@ -20,7 +20,7 @@ test_packages=(
   desktop-file-utils appstream lintian dpkg-dev binutils
   libheif-examples libavif-bin libjxl-tools libtiff-tools
 )
-bench_packages=(imagemagick libvips-tools)
+bench_packages=(imagemagick libvips-tools python3-pil nodejs)
 
 wanted=("${run_packages[@]}")
 case "${1:-run}" in

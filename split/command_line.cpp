@@ -12,6 +12,7 @@
 #include "codecs/picture_file_encoding.h"
 #include "codecs/picture_formats.h"
 #include "error_line.h"
+#include "help_formatter.h"
 #include "hex_colour.h"
 #include "layout_options.h"
 #include "name_template.h"
@@ -106,9 +107,20 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       kProgramName);
   app.set_version_flag("-V,--version",
                        std::string(kProgramName) + " " + PELORINE_VERSION);
+  app.formatter(std::make_shared<WrappingFormatter>(HelpWidth()));
   app.add_option("PICTURE", command.pictures,
-                 "Picture files: " + PictureFormatList())
-      ->required();
+                 "Picture files: " + PictureFormatList() +
+                     "; a folder stands for the picture files in it");
+  app.add_flag("-r,--recursive", command.inputs.recursive,
+               "Folders with their subfolders; the output mirrors the "
+               "subfolders inside DIR");
+  app.add_option("--files-from", command.inputs.files_from,
+                 "Picture names read from FILE, one a line; - reads them "
+                 "from standard input")
+      ->type_name("FILE");
+  app.add_flag("-0,--null", command.inputs.null_separated,
+               "The names in --files-from end in NUL bytes, as find "
+               "-print0 writes them");
   app.add_option("-m,--mode", mode,
                  "own: the picture at its own size from the top-left corner "
                  "of the preview; fit: centred in it, shrunk to fit; cells: "
@@ -205,7 +217,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   const Result<NameTemplate, std::string> names =
       NameTemplate::Parse(name_template);
   std::optional<std::string> refusal;
-  if (!names) {
+  if (command.pictures.empty() && command.inputs.files_from.empty()) {
+    refusal = "no PICTURE given";
+  } else if (!names) {
     refusal = "--name " + name_template + ": " + names.failure();
   } else if (!kind && layout.cells) {
     refusal = "-f window is for --mode own and fit";

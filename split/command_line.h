@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "picture_inputs.h"
 #include "picture_split.h"
 
 namespace pelorine {
 
 struct SplitCommand {
+  // As given: pictures and folders of pictures.
   std::vector<std::string> pictures;
+  InputOptions inputs;
   std::string output;
   bool subfolders = false;
   SplitSettings settings;

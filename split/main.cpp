@@ -51,8 +51,15 @@ int main(int argc, char** argv) {
   if (!parsed.command) return parsed.exit_status;
   const SplitCommand& command = *parsed.command;
 
+  const Result<std::vector<PictureInput>, std::string> pictures =
+      ListPictures(command.pictures, command.inputs);
+  if (!pictures) {
+    std::fprintf(stderr, "%s: %s\n%s: nothing written\n", kProgramName,
+                 pictures.failure().c_str(), kProgramName);
+    return kBadUsage;
+  }
   const OutputPlan plan =
-      PlanOutput(command.pictures, command.output, command.subfolders);
+      PlanOutput(*pictures, command.output, command.subfolders);
   if (!plan.clashes.empty()) {
     for (const auto& [later, earlier] : plan.clashes) {
       std::fprintf(stderr, "%s\n",

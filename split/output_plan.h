@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "picture_inputs.h"
+
 namespace pelorine {
 
 // Where one picture's tiles go.
@@ -22,10 +24,11 @@ struct OutputPlan {
 };
 
 // The folder every picture's tiles go to: `output` itself for a single
-// picture, unless `subfolders` is asked for; otherwise `output`/NAME/, NAME
-// being the picture's file name without its last extension. An empty
-// `output` is the current folder.
-OutputPlan PlanOutput(const std::vector<std::string>& pictures,
+// picture, unless `subfolders` is asked for; otherwise
+// `output`/SUBFOLDER/NAME/, NAME being the picture's file name without its
+// last extension and SUBFOLDER where a folder argument's search found it. An
+// empty `output` is the current folder.
+OutputPlan PlanOutput(const std::vector<PictureInput>& pictures,
                       const std::string& output, bool subfolders);
 
 }  // namespace pelorine

@@ -26,6 +26,9 @@ for path in ./usr/bin/pelorine ./usr/bin/pelorine-split \
   ./usr/share/metainfo/io.github.pelorine.Pelorine.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/io.github.pelorine.Pelorine.svg \
   ./usr/share/man/man1/pelorine.1.gz ./usr/share/man/man1/pelorine-split.1.gz \
+  ./usr/share/bash-completion/completions/pelorine-split \
+  ./usr/share/zsh/vendor-completions/_pelorine-split \
+  ./usr/share/fish/vendor_completions.d/pelorine-split.fish \
   ./usr/share/doc/pelorine/copyright; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done

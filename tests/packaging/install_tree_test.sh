@@ -24,6 +24,12 @@ expected=(
   usr/share/man/man1/pelorine-split.1.gz
   usr/share/doc/pelorine/copyright
   usr/share/doc/pelorine/changelog.gz
+  usr/share/bash-completion/completions/pelorine
+  usr/share/bash-completion/completions/pelorine-split
+  usr/share/zsh/vendor-completions/_pelorine
+  usr/share/zsh/vendor-completions/_pelorine-split
+  usr/share/fish/vendor_completions.d/pelorine.fish
+  usr/share/fish/vendor_completions.d/pelorine-split.fish
 )
 for size in 16 32 48 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png")

@@ -132,8 +132,12 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     // Besides the pictures themselves.
     std::vector<std::vector<std::string>> files_written;
   };
-  const std::vector<std::string> pictures = {"a.bmp", "b.bmp", "cut/a.bmp",
-                                             "notes.txt", "broken.bmp"};
+  const std::vector<std::string> pictures = {
+      "a.bmp",         "b.bmp",
+      "cut/a.bmp",     "cut/.hidden.bmp",
+      "cut/notes.txt", "cut/deeper/c.BMP",
+      "notes.txt",     "broken.bmp",
+      "list.txt",      "list0"};
   const RunCase cases[] = {
       {"one picture, straight into the folder",
        {"-o", "out", "a.bmp"},
@@ -172,10 +176,36 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
         "pelorine-split: missing.jpg: cannot be read: No such file or "
         "directory"},
        {TilesIn("out/a/"), TilesIn("out/b/")}},
-      {"a folder given as a picture",
+      {"a folder: the pictures in it, hidden files and others skipped",
        {"-o", "out", "cut"},
+       0,
+       {},
+       {TilesIn("out/")}},
+      {"a folder and its subfolders, mirrored inside the output folder",
+       {"-r", "-o", "out", "cut/"},
+       0,
+       {},
+       {TilesIn("out/a/"), TilesIn("out/deeper/c/")}},
+      {"a folder that is not there",
+       {"-o", "out", "gone/"},
        1,
-       {"pelorine-split: cut: cannot be read: Is a directory"},
+       {"pelorine-split: gone/: cannot be read: No such file or directory"},
+       {}},
+      {"names from a list, one a line",
+       {"--files-from", "list.txt", "-o", "out"},
+       0,
+       {},
+       {TilesIn("out/a/"), TilesIn("out/c/")}},
+      {"names from a list, NUL-separated, after the arguments",
+       {"-0", "--files-from", "list0", "-o", "out", "b.bmp"},
+       0,
+       {},
+       {TilesIn("out/b/"), TilesIn("out/a/"), TilesIn("out/c/")}},
+      {"a list that is not there",
+       {"--files-from", "gone.txt", "-o", "out"},
+       2,
+       {"pelorine-split: gone.txt: cannot be read: No such file or directory",
+        "pelorine-split: nothing written"},
        {}},
       {"a folder below a regular file: nothing can be written",
        {"-o", "notes.txt/out", "a.bmp"},
@@ -285,6 +315,11 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     PutBitmap("a.bmp", picture_a);
     PutBitmap("b.bmp", picture_b);
     PutBitmap("cut/a.bmp", picture_b);
+    PutBitmap("cut/.hidden.bmp", picture_b);
+    PutBitmap("cut/deeper/c.BMP", picture_a);
+    Put("cut/notes.txt", "Not a picture\n");
+    Put("list.txt", "a.bmp\ncut/deeper/c.BMP\n");
+    Put("list0", std::string("a.bmp\0cut/deeper/c.BMP\0", 23));
     Put("notes.txt", "Tiles for the album\n");
     Put("broken.bmp", "BM" + std::string(60, '\x7f'));
     // A folder to write into; it holds no file, so it is not listed.
@@ -533,28 +568,19 @@ TEST_F(SplitCommandTest, HelpAndVersionGoToStandardOutput) {
     const CommandResult help = Run({flag});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option : {"--mode",
-                               "--grid",
-                               "--cell-size",
-                               "--square",
-                               "--tile-size",
-                               "--gap",
-                               "--frame",
-                               "--orient",
-                               "--no-orient",
-                               "--strip",
-                               "--output",
-                               "--subfolders",
-                               "--format",
-                               "--quality",
-                               "--lossless",
-                               "--frame-colour",
-                               "--background-colour",
-                               "--jobs",
-                               "--quiet",
-                               "--help",
-                               "--version",
-                               "PICTURE"}) {
+    // Not a terminal: wrapped to 80 columns.
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+    for (const char* option :
+         {"--mode",      "--grid",     "--cell-size",    "--square",
+          "--tile-size", "--gap",      "--frame",        "--orient",
+          "--no-orient", "--strip",    "--recursive",    "--files-from",
+          "--null",      "--output",   "--subfolders",   "--format",
+          "--quality",   "--lossless", "--frame-colour", "--background-colour",
+          "--jobs",      "--quiet",    "--help",         "--version",
+          "PICTURE"}) {
       EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
   }
