@@ -1,14 +1,16 @@
 #include "picture_split.h"
 
 #include <cerrno>
-#include <filesystem>
+#include <map>
 #include <new>
 #include <system_error>
 
 #include "codecs/decode_picture.h"
 #include "codecs/picture_kind.h"
 #include "io/read_whole_file.h"
+#include "io/write_whole_file.h"
 #include "render/client_area_rendering.h"
+#include "tile_folder.h"
 #include "tiles/tile_set.h"
 
 namespace pelorine {
@@ -24,6 +26,8 @@ constexpr int kClientAreaHeight =
 }  // namespace
 
 std::vector<std::string> SplitPicture(const PlannedPicture& picture,
+                                      const std::string& output,
+                                      const BatchInputs& inputs,
                                       const SplitSettings& settings) {
   const std::vector<uint8_t> bytes = ReadWholeFile(picture.path);
   // An empty file is read without error; it is just no picture.
@@ -43,19 +47,29 @@ std::vector<std::string> SplitPicture(const PlannedPicture& picture,
   const TileSet tiles =
       CutTileSet(client_area, settings.frame, settings.background);
 
-  if (picture.own_folder && !picture.location.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(picture.location, error);
-    if (error) {
-      return {"cannot create the folder " + picture.location + ": " +
-              error.message()};
+  const TileFolder folder = OpenTileFolder(output, picture.subfolder);
+  if (!folder.fd) return {folder.problem};
+  // The batch's pictures that a tile would have replaced, by file name.
+  std::map<std::string, std::string> kept_inputs;
+  const auto write = [&](const std::string& file_name, Bytes bytes) {
+    if (const std::string* input =
+            inputs.PictureAt(folder.fd.get(), file_name)) {
+      kept_inputs.emplace(file_name, *input);
+      return EEXIST;
     }
-  }
+    return WriteWholeFileAt(folder.fd.get(), file_name, bytes,
+                            settings.format.flush)
+        .error;
+  };
   std::vector<std::string> problems;
   for (const TileFileFailure& failure :
-       WriteTileFiles(tiles, picture.location, settings.format)) {
+       WriteTileFilesWith(tiles, settings.format, write)) {
+    const auto kept = kept_inputs.find(failure.file_name);
     problems.push_back("cannot write " + failure.file_name + ": " +
-                       failure.reason());
+                       (kept == kept_inputs.end()
+                            ? failure.reason()
+                            : "it would replace " + kept->second +
+                                  ", a picture of this batch"));
   }
   return problems;
 }

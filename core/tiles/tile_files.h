@@ -45,4 +45,13 @@ std::vector<TileFileFailure> WriteTileFiles(
     const TileSet& tiles, const std::string& location,
     const TileFileFormat& format = BitmapTileFiles());
 
+// Writes one tile's file: its name and bytes in; 0 or the error number out.
+using TileFileWriter =
+    std::function<int(const std::string& file_name, Bytes bytes)>;
+
+// The same, each encoded tile handed to `write`.
+std::vector<TileFileFailure> WriteTileFilesWith(const TileSet& tiles,
+                                                const TileFileFormat& format,
+                                                const TileFileWriter& write);
+
 }  // namespace pelorine
