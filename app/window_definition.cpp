@@ -39,39 +39,50 @@ constexpr std::array kLeadingControls = {
                       kNoColour},
 };
 
+// The source canvas's client area is what the tiles span, inside its
+// one-pixel frame.
 constexpr ControlDefinition kSourceCanvasDefinition{
-    "画板1", kSourceCanvas, nullptr, 4, 4, 412, 204, "", kNoColour};
+    "画板1",
+    kSourceCanvas,
+    nullptr,
+    4,
+    4,
+    kWindowTileGrid.client_area_width() + 2,
+    kWindowTileGrid.client_area_height() + 2,
+    "",
+    kNoColour};
 
 // The tile canvases stand below the source canvas, a gutter apart, arranged
 // and spaced like the regions they are cut from.
 constexpr int kTileCanvasesLeft = kSourceCanvasDefinition.left;
-constexpr int kTileCanvasesTop = kSourceCanvasDefinition.top +
-                                 kSourceCanvasDefinition.height + kTilePitch -
-                                 kTileSize;
+constexpr int kTileCanvasesTop =
+    kSourceCanvasDefinition.top + kSourceCanvasDefinition.height +
+    kWindowTileGrid.pitch - kWindowTileGrid.tile_size;
 
 constexpr ControlDefinition TileCanvasDefinition(size_t slot) {
-  return {kTileCanvasNames[slot],
-          kTileCanvas,
-          nullptr,
-          kTileCanvasesLeft + kTileSlots[slot].region_x(),
-          kTileCanvasesTop + kTileSlots[slot].region_y(),
-          kTileSize,
-          kTileSize,
-          "",
-          kNoColour,
-          ControlRole::kNone,
-          slot};
+  return {
+      kTileCanvasNames[slot],
+      kTileCanvas,
+      nullptr,
+      kTileCanvasesLeft + kWindowTileGrid.region_x(kWindowTileGrid.slot(slot)),
+      kTileCanvasesTop + kWindowTileGrid.region_y(kWindowTileGrid.slot(slot)),
+      kWindowTileGrid.tile_size,
+      kWindowTileGrid.tile_size,
+      "",
+      kNoColour,
+      ControlRole::kNone,
+      slot};
 }
 
 // The tile canvases come last slot first, then the source canvas.
 constexpr auto kControls = [] {
-  std::array<ControlDefinition, kLeadingControls.size() + kTileCount + 1>
+  std::array<ControlDefinition, kLeadingControls.size() + kWindowTileCount + 1>
       controls{};
   size_t at = 0;
   for (const ControlDefinition& control : kLeadingControls) {
     controls[at++] = control;
   }
-  for (size_t slot = kTileCount; slot > 0; --slot) {
+  for (size_t slot = kWindowTileCount; slot > 0; --slot) {
     controls[at++] = TileCanvasDefinition(slot - 1);
   }
   controls[at] = kSourceCanvasDefinition;

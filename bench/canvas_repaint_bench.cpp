@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
   const auto load = [&] {
     canvas.SetDisplayMode(pelorine::DisplayMode::kScaledToFit);
-    canvas.SetBackgroundPicture(pelorine::ReadWholeFile(path));
+    canvas.SetBackgroundPicture(*pelorine::ReadWholeFile(path));
     canvas.repaint();
   };
   const double first_ms = pelorine::MedianMs(5, load);

@@ -34,7 +34,7 @@ enum class Way { kOwnSize, kFit, kOwnSizeThenFit };
 void FirstPaints(SourcePicture& picture, const std::string& path, Way way) {
   picture.SetDisplayMode(way == Way::kFit ? DisplayMode::kScaledToFit
                                           : DisplayMode::kOwnSize);
-  picture.SetBytes(pelorine::ReadWholeFile(path));
+  picture.SetBytes(*pelorine::ReadWholeFile(path));
   picture.Rendering(kSettings);
   if (way == Way::kOwnSizeThenFit) {
     picture.SetDisplayMode(DisplayMode::kScaledToFit);

@@ -120,10 +120,14 @@ RgbImage FrameMask() {
 // The mean difference per channel between two tile files, or -1 when either
 // does not decode as a 100 x 100 PNG.
 double MeanDifference(const fs::path& a, const fs::path& b) {
-  const auto first = pelorine::DecodePng(pelorine::ReadWholeFile(a.string()),
-                                         pelorine::DecodeLimits{});
-  const auto second = pelorine::DecodePng(pelorine::ReadWholeFile(b.string()),
-                                          pelorine::DecodeLimits{});
+  const auto decode = [](const fs::path& path) {
+    const auto bytes = pelorine::ReadWholeFile(path.string());
+    return pelorine::DecodePng(
+        bytes ? pelorine::Bytes(*bytes) : pelorine::Bytes(),
+        pelorine::DecodeLimits{});
+  };
+  const auto first = decode(a);
+  const auto second = decode(b);
   if (!first || !second || first->image.width != 100 ||
       first->image.height != 100 || second->image.width != 100 ||
       second->image.height != 100) {

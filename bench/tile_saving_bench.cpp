@@ -18,9 +18,9 @@ bool SaveEightTiles(const RgbImage& source, const std::string& folder,
                     FlushToDisk flush) {
   TileFileFormat format = BitmapTileFiles();
   format.flush = flush;
-  return WriteTileFiles(CutTileSet(source, {0, 0, 0}, {240, 240, 240}), folder,
-                        format)
-      .empty();
+  const TileSet tiles =
+      CutTileSet(source, kWindowTileGrid, {0, 0, 0}, {240, 240, 240});
+  return WriteTileFiles(tiles, kWindowTileGrid, folder, format).empty();
 }
 
 }  // namespace

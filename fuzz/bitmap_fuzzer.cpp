@@ -4,10 +4,12 @@
 #include <cstdint>
 
 #include "codecs/bmp/bitmap_decoder.h"
+#include "refusal_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pelorine::DecodeLimits limits;
   limits.max_pixels = uint64_t{1} << 22;
-  pelorine::DecodeBitmap({data, size}, limits);
+  pelorine::RequireReasonForRefusal(
+      pelorine::DecodeBitmap({data, size}, limits));
   return 0;
 }

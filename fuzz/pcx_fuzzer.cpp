@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "codecs/pcx/pcx_decoder.h"
+#include "refusal_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pelorine::DecodeLimits limits;
   limits.max_pixels = uint64_t{1} << 22;
-  pelorine::DecodePcx({data, size}, limits);
+  pelorine::RequireReasonForRefusal(pelorine::DecodePcx({data, size}, limits));
   return 0;
 }

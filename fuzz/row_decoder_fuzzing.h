@@ -5,6 +5,7 @@
 
 #include "codecs/picture_row_sink.h"
 #include "image/decoded_picture.h"
+#include "refusal_check.h"
 #include "render/client_area_rendering.h"
 
 namespace pelorine {
@@ -24,7 +25,7 @@ inline int FuzzRowDecoder(const uint8_t* data, size_t size,
   for (const DisplayMode mode :
        {DisplayMode::kOwnSize, DisplayMode::kScaledToFit}) {
     ClientAreaRenderer renderer({410, 202, {240, 240, 240}, resampling}, mode);
-    decode_rows(Bytes(data, size), limits, renderer);
+    RequireReasonForRefusal(decode_rows(Bytes(data, size), limits, renderer));
     renderer.Finish();
   }
   return 0;

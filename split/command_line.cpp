@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include "codecs/jpeg/jpeg_encoder.h"
+#include "codecs/picture_formats.h"
 #include "codecs/png/png_encoder.h"
 #include "error_line.h"
 #include "hex_colour.h"
@@ -24,19 +26,34 @@ const std::map<std::string, DisplayMode> kModes = {
     {"fit", DisplayMode::kScaledToFit},
 };
 
+const std::map<std::string, TileFileFormat (*)(int quality)> kFormats = {
+    {"bmp", [](int) { return BitmapTileFiles(); }},
+    {"png",
+     [](int) {
+       return TileFileFormat{EncodePngFile, ".png"};
+     }},
+    {"jpeg",
+     [](int quality) {
+       return TileFileFormat{[quality](const RgbImage& tile) {
+                               return EncodeJpegFile(tile, quality);
+                             },
+                             ".jpg"};
+     }},
+};
+
 TileFileFormat FormatNamed(const std::string& name, int quality) {
-  TileFileFormat format = BitmapTileFiles();
-  if (name == "png") format = {EncodePngFile, ".png"};
-  if (name == "jpeg") {
-    format = {[quality](const RgbImage& tile) {
-                return EncodeJpegFile(tile, quality);
-              },
-              ".jpg"};
-  }
+  TileFileFormat format = kFormats.at(name)(quality);
   // Tiles are small: flushing each one to disk would cost more than making
   // it, and a batch that is cut short is simply run again.
   format.flush = FlushToDisk::kNo;
   return format;
+}
+
+template <typename Value>
+std::vector<std::string> NamesOf(const std::map<std::string, Value>& choices) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : choices) names.push_back(name);
+  return names;
 }
 
 CLI::Validator HexColourValidator() {
@@ -119,13 +136,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.set_version_flag("-V,--version",
                        std::string(kProgramName) + " " + PELORINE_VERSION);
   app.add_option("PICTURE", command.pictures,
-                 "Picture files: JPEG, Windows bitmap, GIF, icon, cursor, "
-                 "PCX")
+                 "Picture files: " + PictureFormatList())
       ->required();
   app.add_option("-m,--mode", mode,
                  "own: the picture at its own size from the top-left "
                  "corner; fit: centred, shrunk to fit")
-      ->check(CLI::IsMember({"own", "fit"}))
+      ->check(CLI::IsMember(NamesOf(kModes)))
       ->capture_default_str();
   app.add_option("-o,--output", command.output,
                  "Folder for the tiles; with several pictures, DIR/NAME/ for "
@@ -139,7 +155,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "bmp: 24-bit bitmaps named 1.jpg to 8.jpg, as the window "
                  "saves them; png: 1.png to 8.png; jpeg: JPEG files 1.jpg "
                  "to 8.jpg")
-      ->check(CLI::IsMember({"bmp", "png", "jpeg"}))
+      ->check(CLI::IsMember(NamesOf(kFormats)))
       ->capture_default_str();
   app.add_option("--quality", quality, "JPEG quality")
       ->check(CLI::Range(1, 100))

@@ -8,6 +8,6 @@
 namespace pelorine {
 
 // The window's tile canvases in slot order.
-using TileCanvases = std::array<TileCanvas*, kTileCount>;
+using TileCanvases = std::array<TileCanvas*, kWindowTileCount>;
 
 }  // namespace pelorine

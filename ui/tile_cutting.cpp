@@ -6,9 +6,9 @@ namespace pelorine {
 
 void CutTiles(SourceCanvas& source, const TileCanvases& tiles) {
   const RgbImage& shown = source.ClientImage();
-  for (size_t i = 0; i < kTileSlots.size(); ++i) {
-    tiles[i]->ShowTile(
-        CutTile(shown, kTileSlots[i], tiles[i]->BackgroundColour()));
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    tiles[i]->ShowTile(CutTile(shown, kWindowTileGrid, kWindowTileGrid.slot(i),
+                               tiles[i]->BackgroundColour()));
   }
 }
 

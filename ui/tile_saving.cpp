@@ -13,10 +13,10 @@ void SaveTiles(UserDialogs& dialogs, const SaveLocation& location,
     return;
   }
   TileSet shown;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    shown[i] = CaptureCanvasImage(*tiles[i]);
-  }
-  const size_t failures = WriteTileFiles(shown, location.path()).size();
+  for (TileCanvas* tile : tiles) shown.push_back(CaptureCanvasImage(*tile));
+  const size_t failures =
+      WriteTileFiles(shown, kWindowTileGrid, location.path(), BitmapTileFiles())
+          .size();
   if (failures != 0) {
     dialogs.Warn(QStringLiteral("保存失败"),
                  QStringLiteral("保存过程中，有%1张保存失败").arg(failures));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "errors/decode_failure.h"
 #include "image/decoded_picture.h"
 
 namespace pelorine {
@@ -48,13 +49,14 @@ class PictureRowSink {
   virtual void TakeRow(const uint8_t* rgb, const uint8_t* alpha) = 0;
 };
 
-// A decoder that hands its rows to a sink as it makes them; false when the
-// bytes do not decode.
-using RowDecoder = bool (*)(Bytes bytes, const DecodeLimits& limits,
-                            PictureRowSink& sink);
+// A decoder that hands its rows to a sink; it says why when the bytes give no
+// whole picture.
+using RowDecoder = DecodeStatus (*)(Bytes bytes, const DecodeLimits& limits,
+                                    PictureRowSink& sink);
 
-// Delivers a whole decoded picture to `sink`; false when the sink refuses it.
-bool SendRows(const DecodedPicture& picture, PictureRowSink& sink);
+// Delivers a whole decoded picture to `sink`; out of memory when the sink
+// cannot take it.
+DecodeStatus SendRows(const DecodedPicture& picture, PictureRowSink& sink);
 
 // Keeps every row it is given, for callers that need the whole picture.
 class PictureCollector : public PictureRowSink {
@@ -62,17 +64,17 @@ class PictureCollector : public PictureRowSink {
   explicit PictureCollector(const DecodeLimits& limits) : limits_(limits) {}
   bool Start(int width, int height, bool with_alpha) override;
   void TakeRow(const uint8_t* rgb, const uint8_t* alpha) override;
-  // The picture once every row has arrived, else nothing.
-  std::optional<DecodedPicture> Take();
+  // The picture once every row has arrived.
+  DecodedPicture Take();
 
  private:
   DecodeLimits limits_;
-  std::optional<DecodedPicture> picture_;
+  DecodedPicture picture_;
   int rows_taken_ = 0;
 };
 
-// What a row decoder gives, kept whole; nothing when the bytes do not decode.
-std::optional<DecodedPicture> CollectRows(RowDecoder decode_rows, Bytes bytes,
-                                          const DecodeLimits& limits);
+// What a row decoder gives, kept whole.
+Decoded<DecodedPicture> CollectRows(RowDecoder decode_rows, Bytes bytes,
+                                    const DecodeLimits& limits);
 
 }  // namespace pelorine

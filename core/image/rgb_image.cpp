@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "image/decoded_picture.h"
+#include "image/picture_limits.h"
 
 namespace pelorine {
 

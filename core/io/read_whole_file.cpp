@@ -14,29 +14,26 @@ namespace {
 // keeps a huge (or sparse) file from exhausting memory.
 constexpr int64_t kTooLarge = int64_t{1} << 31;
 
-std::vector<uint8_t> ReadOpenFile(int fd) {
+FileResult<std::vector<uint8_t>> ReadOpenFile(int fd) {
   struct stat status;
-  if (fstat(fd, &status) != 0) return {};
+  if (fstat(fd, &status) != 0) return FileFailure{errno};
   if (!S_ISREG(status.st_mode)) {
-    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    return {};
+    return FileFailure{S_ISDIR(status.st_mode) ? EISDIR : EINVAL};
   }
   // O_NONBLOCK only kept the open from waiting on a FIFO; reads of a regular
   // file should behave as ordinary blocking reads.
   const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return {};
-  const int64_t size = status.st_size;
-  if (size >= kTooLarge) {
-    errno = EFBIG;
-    return {};
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return FileFailure{errno};
   }
-  if (size <= 0) return {};
+  const int64_t size = status.st_size;
+  if (size >= kTooLarge) return FileFailure{EFBIG};
   std::vector<uint8_t> bytes;
+  if (size <= 0) return bytes;
   try {
     bytes.resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
-    errno = ENOMEM;
-    return {};
+    return FileFailure{ENOMEM};
   }
   size_t filled = 0;
   while (filled < bytes.size()) {
@@ -44,7 +41,7 @@ std::vector<uint8_t> ReadOpenFile(int fd) {
         read(fd, bytes.data() + filled, bytes.size() - filled);
     if (count < 0) {
       if (errno == EINTR) continue;
-      return {};
+      return FileFailure{errno};
     }
     // The file shrank since fstat: keep what arrived.
     if (count == 0) break;
@@ -56,22 +53,15 @@ std::vector<uint8_t> ReadOpenFile(int fd) {
 
 }  // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  if (path.empty()) {
-    errno = ENOENT;
-    return {};
-  }
+FileResult<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  if (path.empty()) return FileFailure{ENOENT};
   // O_NONBLOCK keeps a FIFO without a writer from blocking the open; fstat
   // then refuses it.
   const int fd =
       open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return {};
-  errno = 0;
-  std::vector<uint8_t> bytes = ReadOpenFile(fd);
-  // The reason for no bytes must survive the close.
-  const int error = errno;
+  if (fd < 0) return FileFailure{errno};
+  FileResult<std::vector<uint8_t>> bytes = ReadOpenFile(fd);
   close(fd);
-  errno = error;
   return bytes;
 }
 

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "errors/file_failure.h"
+
 namespace pelorine {
 
-// The whole contents of a regular file, or no bytes when the path is empty,
-// the file cannot be opened or is no regular file, or its size is 0 or
-// 2 GiB and more. With no bytes, errno says why: the system's error, EISDIR
-// for a folder, EINVAL for another file that is not regular, EFBIG for 2 GiB
-// and more, and 0 for an empty file.
-std::vector<uint8_t> ReadWholeFile(const std::string& path);
+// The whole contents of a regular file (an empty file gives no bytes), or
+// the system's error that kept it from being read: ENOENT for an empty path,
+// EISDIR for a folder, EINVAL for another file that is not regular, EFBIG
+// for 2 GiB and more.
+FileResult<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 
 }  // namespace pelorine

@@ -85,32 +85,32 @@ void FlushFolder(int folder) {
 
 }  // namespace
 
-WriteOutcome WriteWholeFile(const std::string& path, Bytes bytes,
-                            FlushToDisk flush) {
-  if (path.empty()) return {ENOENT};
+FileStatus WriteWholeFile(const std::string& path, Bytes bytes,
+                          FlushToDisk flush) {
+  if (path.empty()) return FileFailure{ENOENT};
   const size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : path.substr(0, slash);
   const std::string name =
       slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return {EISDIR};
+  if (name.empty()) return FileFailure{EISDIR};
   // O_PATH: the folder needs no read permission to be written into.
   const FileDescriptor folder_fd(
       open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!folder_fd) return {errno};
+  if (!folder_fd) return FileFailure{errno};
   return WriteWholeFileAt(folder_fd.get(), name, bytes, flush);
 }
 
-WriteOutcome WriteWholeFileAt(int folder, const std::string& name, Bytes bytes,
-                              FlushToDisk flush) {
-  if (name.empty()) return {EISDIR};
+FileStatus WriteWholeFileAt(int folder, const std::string& name, Bytes bytes,
+                            FlushToDisk flush) {
+  if (name.empty()) return FileFailure{EISDIR};
   const TargetPermissions permissions = PermissionsForTarget(folder, name);
-  if (permissions.refusal != 0) return {permissions.refusal};
+  if (permissions.refusal != 0) return FileFailure{permissions.refusal};
 
   std::string temporary;
   const int fd = CreateTemporaryFile(folder, name, temporary);
-  if (fd < 0) return {errno};
+  if (fd < 0) return FileFailure{errno};
   int error = WriteAll(fd, bytes);
   if (error == 0 && flush == FlushToDisk::kYes) error = ErrorOf(fsync(fd));
   if (error == 0) error = ErrorOf(fchmod(fd, permissions.bits));
@@ -119,10 +119,10 @@ WriteOutcome WriteWholeFileAt(int folder, const std::string& name, Bytes bytes,
   if (error == 0) error = close_error;
   if (error != 0) {
     RemoveTemporaryFile(folder, temporary);
-    return {error};
+    return FileFailure{error};
   }
   error = RenameTemporaryFile(folder, temporary, name);
-  if (error != 0) return {error};
+  if (error != 0) return FileFailure{error};
   if (flush == FlushToDisk::kYes) FlushFolder(folder);
   return {};
 }

@@ -2,18 +2,12 @@
 
 #include <string>
 
-#include "image/decoded_picture.h"
+#include "errors/file_failure.h"
+#include "image/bytes.h"
 
 namespace pelorine {
 
 enum class FlushToDisk { kYes, kNo };
-
-// How a write ended: true when the file holds the bytes; otherwise `error`
-// is the error number (errno) that says why not.
-struct WriteOutcome {
-  int error = 0;
-  explicit operator bool() const { return error == 0; }
-};
 
 // Makes `bytes` the whole content of the file at `path`, atomically: the data
 // goes to a temporary file in the same folder that is renamed over the target
@@ -22,13 +16,13 @@ struct WriteOutcome {
 // grant its owner no write access is refused, also for root (EACCES), and so
 // is anything but a regular file: a folder (EISDIR), a symbolic link or a
 // special file (EEXIST).
-WriteOutcome WriteWholeFile(const std::string& path, Bytes bytes,
-                            FlushToDisk flush = FlushToDisk::kYes);
+FileStatus WriteWholeFile(const std::string& path, Bytes bytes,
+                          FlushToDisk flush = FlushToDisk::kYes);
 
 // The same for the file `name` in the folder open as `folder` (O_PATH is
 // enough): every step goes through the descriptor, so the file lands in that
 // folder even when it is moved meanwhile.
-WriteOutcome WriteWholeFileAt(int folder, const std::string& name, Bytes bytes,
-                              FlushToDisk flush = FlushToDisk::kYes);
+FileStatus WriteWholeFileAt(int folder, const std::string& name, Bytes bytes,
+                            FlushToDisk flush = FlushToDisk::kYes);
 
 }  // namespace pelorine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "codecs/picture_row_sink.h"
+#include "errors/decode_failure.h"
 #include "image/decoded_picture.h"
 #include "render/client_area_rendering.h"
 #include "render/display_mode.h"
@@ -20,8 +21,9 @@ namespace pelorine {
 // decode or resample again, and the picture at full size is never held.
 class SourcePicture {
  public:
-  // Decodes the bytes into the sink; false when they do not decode.
-  using Decoder = std::function<bool(Bytes, PictureRowSink&)>;
+  // Decodes the bytes into the sink; the canvas shows nothing whatever the
+  // reason a picture does not decode.
+  using Decoder = std::function<DecodeStatus(Bytes, PictureRowSink&)>;
 
   SourcePicture();
   explicit SourcePicture(Decoder decoder);

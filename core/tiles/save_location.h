@@ -15,9 +15,6 @@ class SaveLocation {
   // (a cancelled choice) changes nothing.
   void Choose(const std::string& folder);
   void Release() { path_ = {}; }
-  std::string PathOf(const std::string& file_name) const {
-    return path_ + file_name;
-  }
 
  private:
   std::string path_;

@@ -1,18 +1,18 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "io/write_whole_file.h"
+#include "tiles/tile_grid.h"
 #include "tiles/tile_set.h"
 
 namespace pelorine {
 
 // How tiles become files: the encoder (no bytes means it failed), the
-// extension that follows the slot's number in the file name, and whether
+// extension that follows the tile's number in the file name, and whether
 // each file is flushed to disk before it replaces an existing one.
 struct TileFileFormat {
   std::function<std::vector<uint8_t>(const RgbImage&)> encode;
@@ -24,33 +24,29 @@ struct TileFileFormat {
 // "8.jpg", whatever the name says.
 TileFileFormat BitmapTileFiles();
 
-// A tile whose file was not written.
+// A tile whose file was not written, and why: "Permission denied".
 struct TileFileFailure {
-  // The error when the tile could not be encoded, so nothing was written.
-  static constexpr int kNotEncoded = -1;
-
-  size_t slot;            // index into kTileSlots
   std::string file_name;  // "3.jpg"
-  int error;              // errno of the failed write, or kNotEncoded
-
-  // The reason in words, as the system gives it: "Permission denied".
-  std::string reason() const;
+  std::string reason;
 };
 
-// Encodes every tile and writes it, atomically, to `location` followed by
-// its file name; `location` is a folder ending in "/", or empty for the
-// current folder. Every tile is attempted whatever happened to the others;
-// gives the failures in slot order, none when all eight were written.
-std::vector<TileFileFailure> WriteTileFiles(
-    const TileSet& tiles, const std::string& location,
-    const TileFileFormat& format = BitmapTileFiles());
+// Encodes every tile of the grid and writes it, atomically, to `location`
+// followed by its file name; `location` is a folder ending in "/", or empty
+// for the current folder. Every tile is attempted whatever happened to the
+// others; gives the failures in reading order, none when all were written.
+std::vector<TileFileFailure> WriteTileFiles(const TileSet& tiles,
+                                            const TileGrid& grid,
+                                            const std::string& location,
+                                            const TileFileFormat& format);
 
-// Writes one tile's file: its name and bytes in; 0 or the error number out.
+// Writes one tile's file: its name and bytes in; why it was not written out,
+// nothing when it was.
 using TileFileWriter =
-    std::function<int(const std::string& file_name, Bytes bytes)>;
+    std::function<std::string(const std::string& file_name, Bytes bytes)>;
 
 // The same, each encoded tile handed to `write`.
 std::vector<TileFileFailure> WriteTileFilesWith(const TileSet& tiles,
+                                                const TileGrid& grid,
                                                 const TileFileFormat& format,
                                                 const TileFileWriter& write);
 

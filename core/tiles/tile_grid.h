@@ -1,49 +1,75 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace pelorine {
 
-// The outer width and height of a tile, frame included, and of the region of
-// the source's client area it is cut from.
-inline constexpr int kTileSize = 100;
-// A tile plus a 4-pixel gutter: the distance between neighbouring regions.
-inline constexpr int kTilePitch = 104;
-// What a tile shows inside its one-pixel frame line.
-inline constexpr int kTileClientSize = kTileSize - 2;
-inline constexpr int kTileColumns = 4;
-inline constexpr int kTileRows = 2;
-inline constexpr size_t kTileCount = kTileColumns * kTileRows;
-
+// A tile's place in the grid, counted from 0.
 struct TileSlot {
   int column;
   int row;
-  constexpr int region_x() const { return kTilePitch * column; }
-  constexpr int region_y() const { return kTilePitch * row; }
-  // 1 to 8 in reading order; it names the tile's file.
-  constexpr int number() const { return kTileColumns * row + column + 1; }
+  friend bool operator==(const TileSlot&, const TileSlot&) = default;
 };
 
-// Reading order: top row left to right, then bottom row left to right. Tiles
-// are cut and saved in this order.
-inline constexpr std::array<TileSlot, kTileCount> kTileSlots = [] {
-  std::array<TileSlot, kTileCount> order{};
-  for (int row = 0; row < kTileRows; ++row) {
-    for (int column = 0; column < kTileColumns; ++column) {
-      order[static_cast<size_t>(kTileColumns * row + column)] = {column, row};
-    }
-  }
-  return order;
-}();
+// How a client area is cut into tiles: `columns` x `rows` square tiles of
+// `tile_size` pixels, frame included, whose regions lie `pitch` pixels
+// apart. A tile shows the top-left `shown_size()` square of its region
+// inside a frame `frame_width` pixels wide.
+struct TileGrid {
+  int columns;
+  int rows;
+  int tile_size;
+  int pitch;
+  int frame_width;
 
-// The slot's number followed by the extension: "3.jpg" for the third slot
+  constexpr int shown_size() const { return tile_size - 2 * frame_width; }
+  constexpr size_t count() const { return static_cast<size_t>(columns) * rows; }
+  // The client area the tiles span edge to edge: the shown parts and the
+  // gutters between them.
+  constexpr int client_area_width() const {
+    return pitch * (columns - 1) + shown_size();
+  }
+  constexpr int client_area_height() const {
+    return pitch * (rows - 1) + shown_size();
+  }
+
+  // Reading order: the top row left to right, then the next row down. Tiles
+  // are cut and saved in this order.
+  constexpr TileSlot slot(size_t index) const {
+    return {static_cast<int>(index % columns),
+            static_cast<int>(index / columns)};
+  }
+  constexpr int region_x(const TileSlot& slot) const {
+    return pitch * slot.column;
+  }
+  constexpr int region_y(const TileSlot& slot) const {
+    return pitch * slot.row;
+  }
+  // 1 for the first tile in reading order; it names the tile's file.
+  constexpr int number(const TileSlot& slot) const {
+    return columns * slot.row + slot.column + 1;
+  }
+
+  friend bool operator==(const TileGrid&, const TileGrid&) = default;
+};
+
+// The window's grid: four columns and two rows of 100-pixel tiles with a
+// one-pixel frame, their regions 104 pixels apart in a 410 x 202 client
+// area.
+inline constexpr TileGrid kWindowTileGrid{
+    .columns = 4, .rows = 2, .tile_size = 100, .pitch = 104, .frame_width = 1};
+inline constexpr size_t kWindowTileCount = 8;
+static_assert(kWindowTileGrid.count() == kWindowTileCount);
+static_assert(kWindowTileGrid.client_area_width() == 410 &&
+              kWindowTileGrid.client_area_height() == 202);
+
+// The tile's number followed by the extension: "3.jpg" for the third tile
 // and ".jpg".
-inline std::string TileFileName(const TileSlot& slot,
+inline std::string TileFileName(const TileGrid& grid, const TileSlot& slot,
                                 std::string_view extension) {
-  return std::to_string(slot.number()).append(extension);
+  return std::to_string(grid.number(slot)).append(extension);
 }
 
 }  // namespace pelorine

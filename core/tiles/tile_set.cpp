@@ -5,19 +5,24 @@
 
 namespace pelorine {
 
-RgbImage CutTile(const RgbImage& client_area, const TileSlot& slot,
-                 Rgb background) {
-  RgbImage tile = MakeFilledImage(kTileClientSize, kTileClientSize, background);
-  CopyCanvasRegion(client_area, slot.region_x(), slot.region_y(), kTileSize,
-                   kTileSize, tile, 0, 0);
+RgbImage CutTile(const RgbImage& client_area, const TileGrid& grid,
+                 const TileSlot& slot, Rgb background) {
+  const int side = grid.shown_size();
+  RgbImage tile = MakeFilledImage(side, side, background);
+  // The whole region is copied; the tile keeps the part it has room for.
+  CopyCanvasRegion(client_area, grid.region_x(slot), grid.region_y(slot),
+                   grid.tile_size, grid.tile_size, tile, 0, 0);
   return tile;
 }
 
-TileSet CutTileSet(const RgbImage& client_area, Rgb frame, Rgb background) {
+TileSet CutTileSet(const RgbImage& client_area, const TileGrid& grid, Rgb frame,
+                   Rgb background) {
   TileSet tiles;
-  for (size_t i = 0; i < kTileSlots.size(); ++i) {
-    tiles[i] =
-        FrameImage(CutTile(client_area, kTileSlots[i], background), frame);
+  tiles.reserve(grid.count());
+  for (size_t i = 0; i < grid.count(); ++i) {
+    tiles.push_back(
+        FrameImage(CutTile(client_area, grid, grid.slot(i), background), frame,
+                   grid.frame_width));
   }
   return tiles;
 }

@@ -18,14 +18,16 @@ RgbImage Coordinates(int width, int height) {
 
 TEST(CopyCanvasRegion, TileGetsTheTopLeft98x98OfItsRegion) {
   const RgbImage source = Coordinates(410, 202);
-  for (const TileSlot& slot : kTileSlots) {
-    SCOPED_TRACE(slot.number());
+  const TileGrid& grid = kWindowTileGrid;
+  for (size_t i = 0; i < grid.count(); ++i) {
+    const TileSlot slot = grid.slot(i);
+    SCOPED_TRACE(grid.number(slot));
+    const int x = grid.region_x(slot);
+    const int y = grid.region_y(slot);
     RgbImage tile = MakeFilledImage(98, 98, {});
-    CopyCanvasRegion(source, slot.region_x(), slot.region_y(), kTileSize,
-                     kTileSize, tile, 0, 0);
-    EXPECT_EQ(tile.at(0, 0), source.at(slot.region_x(), slot.region_y()));
-    EXPECT_EQ(tile.at(97, 97),
-              source.at(slot.region_x() + 97, slot.region_y() + 97));
+    CopyCanvasRegion(source, x, y, grid.tile_size, grid.tile_size, tile, 0, 0);
+    EXPECT_EQ(tile.at(0, 0), source.at(x, y));
+    EXPECT_EQ(tile.at(97, 97), source.at(x + 97, y + 97));
   }
 }
 

@@ -22,7 +22,9 @@ TEST(CrashersTest, EveryFileIsRefusedCleanly) {
     }
     ++files;
     SCOPED_TRACE(path.filename().string());
-    EXPECT_FALSE(DecodePicture(ReadWholeFile(path.string())).has_value());
+    const auto bytes = ReadWholeFile(path.string());
+    ASSERT_TRUE(bytes);
+    EXPECT_FALSE(DecodePicture(*bytes).has_value());
   }
   EXPECT_GT(files, 0) << "no files to replay in " << PELORINE_CRASHERS;
 }

@@ -25,13 +25,12 @@
 namespace pelorine {
 namespace {
 
-std::optional<DecodedPicture> CollectWebp(Bytes bytes,
-                                          const DecodeLimits& limits) {
+Decoded<DecodedPicture> CollectWebp(Bytes bytes, const DecodeLimits& limits) {
   return CollectRows(DecodeWebpRows, bytes, limits);
 }
 
 using Decoder =
-    std::function<std::optional<DecodedPicture>(Bytes, const DecodeLimits&)>;
+    std::function<Decoded<DecodedPicture>(Bytes, const DecodeLimits&)>;
 
 // Every kind gives the picture of its own decoder, whole and row by row. The
 // pictures differ in width, so bytes handed to the wrong decoder would show.
@@ -104,34 +103,94 @@ TEST(DecodePictureTest, HandsEachKindToItsDecoder) {
     EXPECT_EQ(picture->alpha, expected->alpha);
     PictureCollector rows({});
     ASSERT_TRUE(DecodePictureRows(test_case.bytes, rows));
-    const auto collected = rows.Take();
-    ASSERT_TRUE(collected.has_value());
-    EXPECT_EQ(collected->image, expected->image);
-    EXPECT_EQ(collected->alpha, expected->alpha);
+    const DecodedPicture collected = rows.Take();
+    EXPECT_EQ(collected.image, expected->image);
+    EXPECT_EQ(collected.alpha, expected->alpha);
   }
 }
 
-TEST(DecodePictureTest, GivesNothingForWhatItCannotShow) {
+// Each refusal says why, in the words the command prints.
+TEST(DecodePictureTest, SaysWhyItCannotShowAPicture) {
   const std::string text = "Just some words, no picture.\n";
   const std::vector<uint8_t> jpeg = test::EncodeJpeg(
       {.width = 16, .height = 16}, std::vector<uint8_t>(16 * 16 * 3, 90));
+  const std::vector<uint8_t> png = test::EncodePng(
+      {.width = 3, .height = 2, .samples = std::vector<uint16_t>(18, 7)});
+  std::vector<uint8_t> bad_png_checksum = png;
+  bad_png_checksum[29] ^= 1;  // a byte of the header's checksum
+  std::vector<uint8_t> rle8_bitmap = test::BuildBitmapFile(
+      {.width = 1, .height = 1, .bits = 24, .pixels = {0x102030}});
+  rle8_bitmap[30] = 1;  // the compression field
+  const std::vector<uint8_t> gif = test::EncodeGif(
+      {.screen_width = 4,
+       .screen_height = 4,
+       .global_map = {{1, 2, 3}, {4, 5, 6}},
+       .frames = {
+           {.width = 4, .height = 4, .indices = std::vector<uint8_t>(16, 1)}}});
+  using Problem = DecodeFailure::Problem;
   const struct {
     std::string name;
     std::vector<uint8_t> bytes;
     DecodeLimits limits;
+    Problem problem;
+    std::string reason;
   } kCases[] = {
-      {"a text file", {text.begin(), text.end()}, {}},
-      {"nothing", {}, {}},
-      {"a recognised start of five bytes", {'G', 'I', 'F', '8', '9'}, {}},
-      {"a JPEG beyond the given limits", jpeg, {.max_side = 15}},
+      {"a text file",
+       {text.begin(), text.end()},
+       {},
+       Problem::kNotAPicture,
+       "not a picture of a kind Pelorine reads"},
+      {"nothing",
+       {},
+       {},
+       Problem::kNotAPicture,
+       "not a picture of a kind Pelorine reads"},
+      {"a recognised start of five bytes",
+       {'G', 'I', 'F', '8', '9'},
+       {},
+       Problem::kNotAPicture,
+       "not a picture of a kind Pelorine reads"},
+      {"a JPEG beyond the given limits",
+       jpeg,
+       {.max_side = 15},
+       Problem::kBeyondLimits,
+       "16 x 16 pixels is beyond the limits (15 a side, 268,435,456 pixels)"},
+      {"a PNG with a bad checksum",
+       bad_png_checksum,
+       {},
+       Problem::kDamaged,
+       "damaged PNG data (invalid chunk checksum)"},
+      {"a PNG cut short",
+       {png.begin(), png.begin() + 40},
+       {},
+       Problem::kCutShort,
+       "PNG data cut short"},
+      {"an RLE8 bitmap",
+       rle8_bitmap,
+       {},
+       Problem::kNotSupported,
+       "Windows bitmap compression 1 (RLE8) is not read"},
+      {"a GIF cut short",
+       {gif.begin(), gif.begin() + 20},
+       {},
+       Problem::kCutShort,
+       "GIF data cut short"},
   };
   ASSERT_TRUE(DecodePicture(jpeg).has_value());
+  ASSERT_TRUE(DecodePicture(png).has_value());
+  ASSERT_TRUE(DecodePicture(gif).has_value());
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.name);
-    EXPECT_FALSE(DecodePicture(test_case.bytes, test_case.limits).has_value());
+    const Decoded<DecodedPicture> picture =
+        DecodePicture(test_case.bytes, test_case.limits);
+    ASSERT_FALSE(picture.has_value());
+    EXPECT_EQ(picture.failure().problem, test_case.problem);
+    EXPECT_EQ(picture.failure().reason, test_case.reason);
     PictureCollector rows(test_case.limits);
-    EXPECT_FALSE(DecodePictureRows(test_case.bytes, rows, test_case.limits));
-    EXPECT_FALSE(rows.Take().has_value());
+    const DecodeStatus streamed =
+        DecodePictureRows(test_case.bytes, rows, test_case.limits);
+    ASSERT_FALSE(streamed);
+    EXPECT_EQ(streamed.failure(), picture.failure());
   }
 }
 

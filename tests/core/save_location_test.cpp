@@ -20,7 +20,6 @@ TEST(SaveLocation, FolderGetsExactlyOneTrailingSeparator) {
     location.Choose(c.folder);
     location.Choose(c.folder);
     EXPECT_EQ(location.path(), c.path) << c.folder;
-    EXPECT_EQ(location.PathOf("1.jpg"), std::string(c.path) + "1.jpg");
   }
 }
 

@@ -19,9 +19,9 @@ DecodedPicture Flat(int width, int height, Rgb colour) {
 struct CountingDecoder {
   int calls = 0;
   SourcePicture::Decoder decoder() {
-    return [this](Bytes bytes, PictureRowSink& sink) {
+    return [this](Bytes bytes, PictureRowSink& sink) -> DecodeStatus {
       ++calls;
-      if (bytes.empty() || bytes[0] == 0) return false;
+      if (bytes.empty() || bytes[0] == 0) return NotAPicture();
       return SendRows(Flat(bytes[0] * 10, 100, {255, 0, 0}), sink);
     };
   }
@@ -67,8 +67,9 @@ TEST(SourcePicture, BytesThatFailToDecodeAreDroppedAndNotTriedAgain) {
 // is then gone from both modes.
 TEST(SourcePicture, AFailureInOneModeRemovesThePictureFromBoth) {
   int calls = 0;
-  SourcePicture picture([&](Bytes, PictureRowSink& sink) {
-    return ++calls == 1 && SendRows(Flat(20, 10, {0, 0, 255}), sink);
+  SourcePicture picture([&](Bytes, PictureRowSink& sink) -> DecodeStatus {
+    if (++calls > 1) return CutShort("test");
+    return SendRows(Flat(20, 10, {0, 0, 255}), sink);
   });
   picture.SetBytes({1});
   EXPECT_EQ(picture.Rendering(kSettings).at(0, 0), (Rgb{0, 0, 255}));
@@ -95,7 +96,8 @@ TEST(SourcePicture, ModeSurvivesPictureChangesAndSameModeNeedsNoRepaint) {
 }
 
 TEST(SourcePicture, NewBackgroundColourRendersAgain) {
-  SourcePicture picture([](Bytes, PictureRowSink&) { return false; });
+  SourcePicture picture(
+      [](Bytes, PictureRowSink&) -> DecodeStatus { return NotAPicture(); });
   EXPECT_EQ(picture.Rendering(kSettings).at(0, 0), kFace);
   RenderingSettings dark = kSettings;
   dark.background = {10, 20, 30};

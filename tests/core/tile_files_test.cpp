@@ -20,10 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // Eight tiles, each in a flat colour of its own.
-TileSet DistinctTiles() {
+TileSet DistinctTiles(size_t count = kWindowTileCount) {
   TileSet tiles;
-  for (size_t slot = 0; slot < tiles.size(); ++slot) {
-    tiles[slot] = MakeFilledImage(100, 100, {static_cast<uint8_t>(slot), 9, 9});
+  for (size_t slot = 0; slot < count; ++slot) {
+    tiles.push_back(
+        MakeFilledImage(100, 100, {static_cast<uint8_t>(slot), 9, 9}));
   }
   return tiles;
 }
@@ -31,6 +32,11 @@ TileSet DistinctTiles() {
 class TileFilesTest : public test::ScratchFolderTest {
  protected:
   std::string Location() const { return folder_.string() + "/"; }
+  std::vector<TileFileFailure> Write(
+      const TileSet& tiles, const TileFileFormat& format = BitmapTileFiles(),
+      const TileGrid& grid = kWindowTileGrid) const {
+    return WriteTileFiles(tiles, grid, Location(), format);
+  }
   std::vector<uint8_t> Contents(const std::string& name) const {
     std::ifstream in(folder_ / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in),
@@ -47,7 +53,7 @@ class TileFilesTest : public test::ScratchFolderTest {
 
 TEST_F(TileFilesTest, WritesTheWindowsBitmapsUnderTheSlotNumbers) {
   const TileSet tiles = DistinctTiles();
-  EXPECT_TRUE(WriteTileFiles(tiles, Location()).empty());
+  EXPECT_TRUE(Write(tiles).empty());
   EXPECT_EQ(Names(),
             (std::set<std::string>{"1.jpg", "2.jpg", "3.jpg", "4.jpg", "5.jpg",
                                    "6.jpg", "7.jpg", "8.jpg"}));
@@ -66,7 +72,7 @@ TEST_F(TileFilesTest, TheFormatNamesAndEncodesTheFiles) {
         return std::vector<uint8_t>{tile.at(0, 0).red, 42};
       },
       ".png", FlushToDisk::kNo};
-  EXPECT_TRUE(WriteTileFiles(DistinctTiles(), Location(), format).empty());
+  EXPECT_TRUE(Write(DistinctTiles(), format).empty());
   EXPECT_EQ(Names().size(), 8u);
   EXPECT_EQ(Contents("1.png"), (std::vector<uint8_t>{0, 42}));
   EXPECT_EQ(Contents("8.png"), (std::vector<uint8_t>{7, 42}));
@@ -78,17 +84,12 @@ TEST_F(TileFilesTest, EveryTileIsAttemptedAndEachFailureSaysWhy) {
   ASSERT_EQ(chmod((folder_ / "3.jpg").c_str(), 0444), 0);
   TileSet tiles = DistinctTiles();
   tiles[5] = {};  // nothing to encode
-  const std::vector<TileFileFailure> failures =
-      WriteTileFiles(tiles, Location());
+  const std::vector<TileFileFailure> failures = Write(tiles);
   ASSERT_EQ(failures.size(), 2u);
-  EXPECT_EQ(failures[0].slot, 2u);
   EXPECT_EQ(failures[0].file_name, "3.jpg");
-  EXPECT_EQ(failures[0].error, EACCES);
-  EXPECT_EQ(failures[0].reason(), "Permission denied");
-  EXPECT_EQ(failures[1].slot, 5u);
+  EXPECT_EQ(failures[0].reason, "Permission denied");
   EXPECT_EQ(failures[1].file_name, "6.jpg");
-  EXPECT_EQ(failures[1].error, TileFileFailure::kNotEncoded);
-  EXPECT_EQ(failures[1].reason(), "Tile could not be encoded");
+  EXPECT_EQ(failures[1].reason, "Tile could not be encoded");
   EXPECT_EQ(Contents("3.jpg"), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(Names(), (std::set<std::string>{"1.jpg", "2.jpg", "3.jpg", "4.jpg",
                                             "5.jpg", "7.jpg", "8.jpg"}));
@@ -98,14 +99,13 @@ TEST_F(TileFilesTest, EveryTileIsAttemptedAndEachFailureSaysWhy) {
 TEST_F(TileFilesTest, AFolderThatIsGoneFailsEveryTile) {
   const std::string location = Location();
   fs::remove_all(folder_);
-  const std::vector<TileFileFailure> failures =
-      WriteTileFiles(DistinctTiles(), location);
+  const std::vector<TileFileFailure> failures = WriteTileFiles(
+      DistinctTiles(), kWindowTileGrid, location, BitmapTileFiles());
   ASSERT_EQ(failures.size(), 8u);
   for (size_t slot = 0; slot < failures.size(); ++slot) {
     SCOPED_TRACE(slot);
-    EXPECT_EQ(failures[slot].slot, slot);
     EXPECT_EQ(failures[slot].file_name, std::to_string(slot + 1) + ".jpg");
-    EXPECT_EQ(failures[slot].reason(), "No such file or directory");
+    EXPECT_EQ(failures[slot].reason, "No such file or directory");
   }
 }
 

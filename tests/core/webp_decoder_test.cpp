@@ -14,8 +14,8 @@
 namespace pelorine {
 namespace {
 
-std::optional<DecodedPicture> DecodeWebp(Bytes bytes,
-                                         const DecodeLimits& limits = {}) {
+Decoded<DecodedPicture> DecodeWebp(Bytes bytes,
+                                   const DecodeLimits& limits = {}) {
   return CollectRows(DecodeWebpRows, bytes, limits);
 }
 

@@ -67,13 +67,19 @@ class WholeFileTest : public test::ScratchFolderTest {
   std::vector<std::string> Names() const { return Names(folder_); }
 };
 
-TEST_F(WholeFileTest, ReadsOnlyNonEmptyRegularFilesBelow2GiB) {
+// The system's error of a failed read or write, 0 when it succeeded.
+template <typename Outcome>
+int ErrorOf(const Outcome& outcome) {
+  return outcome.ok() ? 0 : outcome.failure().error;
+}
+
+TEST_F(WholeFileTest, ReadsOnlyRegularFilesBelow2GiB) {
   struct ReadCase {
     const char* what;
     // Prepares the case and gives the path to read.
     std::function<std::string()> make;
     std::vector<uint8_t> expected;
-    // errno after a read that gave nothing: why.
+    // Why nothing was read, or 0 for a read that succeeded.
     int error;
   };
   const ReadCase cases[] = {
@@ -120,10 +126,10 @@ TEST_F(WholeFileTest, ReadsOnlyNonEmptyRegularFilesBelow2GiB) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string path = c.make();
-    errno = -1;
-    EXPECT_EQ(ReadWholeFile(path), c.expected);
-    if (c.expected.empty()) {
-      EXPECT_EQ(errno, c.error);
+    const FileResult<std::vector<uint8_t>> read = ReadWholeFile(path);
+    EXPECT_EQ(ErrorOf(read), c.error);
+    if (read) {
+      EXPECT_EQ(*read, c.expected);
     }
   }
 }
@@ -131,12 +137,12 @@ TEST_F(WholeFileTest, ReadsOnlyNonEmptyRegularFilesBelow2GiB) {
 TEST_F(WholeFileTest, ReadGivesNothingForAFileItMayNotRead) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
   Put("secret", kPicture, 0200);
-  EXPECT_TRUE(ReadWholeFile(PathOf("secret")).empty());
+  EXPECT_EQ(ErrorOf(ReadWholeFile(PathOf("secret"))), EACCES);
 }
 
 TEST_F(WholeFileTest, WriteCreatesANewFileAsAPlainCreateWould) {
   const mode_t previous = umask(027);
-  const WriteOutcome written = WriteWholeFile(PathOf("new.bmp"), kPicture);
+  const FileStatus written = WriteWholeFile(PathOf("new.bmp"), kPicture);
   umask(previous);
   ASSERT_TRUE(written);
   EXPECT_EQ(Contents("new.bmp"), kPicture);
@@ -180,7 +186,7 @@ TEST_F(WholeFileTest, WriteLeavesATargetItMayNotReplaceUntouched) {
   };
   for (const auto& [name, error] : refusals) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(WriteWholeFile(PathOf(name), kPicture).error, error);
+    EXPECT_EQ(ErrorOf(WriteWholeFile(PathOf(name), kPicture)), error);
   }
   EXPECT_EQ(Contents("read_only.bmp"), kPicture);
   EXPECT_EQ(PermissionsOf("read_only.bmp"), 0444u);
@@ -195,9 +201,10 @@ TEST_F(WholeFileTest, WriteLeavesATargetItMayNotReplaceUntouched) {
 }
 
 TEST_F(WholeFileTest, WriteFailsWithoutAFolderToWriteIn) {
-  EXPECT_EQ(WriteWholeFile("", kPicture).error, ENOENT);
-  EXPECT_EQ(WriteWholeFile(PathOf("missing/new.bmp"), kPicture).error, ENOENT);
-  EXPECT_EQ(WriteWholeFile(folder_.string() + "/", kPicture).error, EISDIR);
+  EXPECT_EQ(ErrorOf(WriteWholeFile("", kPicture)), ENOENT);
+  EXPECT_EQ(ErrorOf(WriteWholeFile(PathOf("missing/new.bmp"), kPicture)),
+            ENOENT);
+  EXPECT_EQ(ErrorOf(WriteWholeFile(folder_.string() + "/", kPicture)), EISDIR);
   EXPECT_TRUE(Names().empty());
 }
 
@@ -211,12 +218,12 @@ TEST_F(WholeFileTest, WriteFailingMidwayLeavesTheTargetAndNoTemporaryFile) {
   limit.rlim_cur = 100;
   const sighandler_t previous_handler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const WriteOutcome replaced = WriteWholeFile(PathOf("old.bmp"), kPicture);
-  const WriteOutcome created = WriteWholeFile(PathOf("new.bmp"), kPicture);
+  const FileStatus replaced = WriteWholeFile(PathOf("old.bmp"), kPicture);
+  const FileStatus created = WriteWholeFile(PathOf("new.bmp"), kPicture);
   setrlimit(RLIMIT_FSIZE, &previous_limit);
   signal(SIGXFSZ, previous_handler);
-  EXPECT_EQ(replaced.error, EFBIG);
-  EXPECT_EQ(created.error, EFBIG);
+  EXPECT_EQ(ErrorOf(replaced), EFBIG);
+  EXPECT_EQ(ErrorOf(created), EFBIG);
   EXPECT_EQ(Contents("old.bmp"), (std::vector<uint8_t>{9, 9, 9}));
   EXPECT_EQ(Names(), std::vector<std::string>{"old.bmp"});
 }

@@ -194,7 +194,7 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
         "b.bmp"},
        1,
        {"pelorine-split: notes.txt: not a picture of a kind Pelorine reads",
-        "pelorine-split: broken.bmp: does not decode",
+        "pelorine-split: broken.bmp: Windows bitmap data cut short",
         "pelorine-split: missing.jpg: cannot be read: No such file or "
         "directory"},
        {TilesIn("out/a/"), TilesIn("out/b/")}},

@@ -78,9 +78,9 @@ TEST(BusyCursor, ShowsWhenAModeIsFirstDecodedOnly) {
 
 TEST(BusyCursor, LastsThroughTheDecodeAndEndsWithTheCanvas) {
   bool busy_while_decoding = false;
-  auto canvas = ShownCanvas([&](Bytes, PictureRowSink&) {
+  auto canvas = ShownCanvas([&](Bytes, PictureRowSink&) -> DecodeStatus {
     busy_while_decoding = Busy();
-    return false;
+    return NotAPicture();
   });
   QTemporaryDir folder;
   const std::string text = "not empty";

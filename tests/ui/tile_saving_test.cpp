@@ -112,8 +112,8 @@ TEST_F(TileSavingTest, SavesTheTileSetTheCoreCutsFromTheSourceCanvas) {
   ChooseSaveFolder();
   Save();
   const TileSet tiles =
-      CutTileSet(Source().ClientImage(), Tile("画板2").FrameColour(),
-                 Tile("画板2").BackgroundColour());
+      CutTileSet(Source().ClientImage(), kWindowTileGrid,
+                 Tile("画板2").FrameColour(), Tile("画板2").BackgroundColour());
   for (size_t slot = 0; slot < std::size(kTileFiles); ++slot) {
     SCOPED_TRACE(kTileFiles[slot].file);
     EXPECT_EQ(ReadBytes(Saved(kTileFiles[slot].file)),

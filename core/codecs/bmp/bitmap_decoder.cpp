@@ -1,5 +1,8 @@
 #include "codecs/bmp/bitmap_decoder.h"
 
+#include <string>
+#include <string_view>
+
 #include "codecs/bmp/dib_pixels.h"
 #include "image/byte_reader.h"
 
@@ -9,6 +12,7 @@ namespace {
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kPixelOffsetField = 10;
 constexpr uint32_t kCoreHeaderSize = 12;
+constexpr std::string_view kKind = "Windows bitmap";
 
 struct BitmapHeader {
   int64_t width = 0;
@@ -40,10 +44,12 @@ uint32_t FieldOrZero(const ByteReader& reader, size_t header_at,
 
 // The planes field is not checked: it carries no information that decoding
 // needs, and writers that leave it 0 are otherwise sound.
-std::optional<BitmapHeader> ReadBitmapHeader(const ByteReader& reader) {
+Decoded<BitmapHeader> ReadBitmapHeader(const ByteReader& reader) {
   const size_t at = kFileHeaderSize;
   const auto header_size = reader.u32(at);
-  if (!header_size || !reader.contains(at, *header_size)) return std::nullopt;
+  if (!header_size || !reader.contains(at, *header_size)) {
+    return CutShort(kKind);
+  }
   // The whole header lies in the file, so none of the reads below fails.
   BitmapHeader header;
   header.header_size = *header_size;
@@ -56,7 +62,10 @@ std::optional<BitmapHeader> ReadBitmapHeader(const ByteReader& reader) {
     header.colour_entry_size = 3;
     return header;
   }
-  if (!IsInfoHeaderSize(*header_size)) return std::nullopt;
+  if (!IsInfoHeaderSize(*header_size)) {
+    return NotSupported("Windows bitmap header of " +
+                        std::to_string(*header_size) + " bytes");
+  }
   header.width = *reader.i32(at + 4);
   header.height = *reader.i32(at + 8);
   header.bits_per_pixel = *reader.u16(at + 14);
@@ -68,24 +77,34 @@ std::optional<BitmapHeader> ReadBitmapHeader(const ByteReader& reader) {
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeBitmap(Bytes bytes,
-                                           const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits) {
   const ByteReader reader(bytes);
-  if (reader.u8(0) != 'B' || reader.u8(1) != 'M') return std::nullopt;
+  if (reader.u8(0) != 'B' || reader.u8(1) != 'M') return NotAPicture();
   const auto pixel_offset = reader.u32(kPixelOffsetField);
-  const auto header = ReadBitmapHeader(reader);
-  if (!pixel_offset || !header) return std::nullopt;
-  if (header->compression != 0) return std::nullopt;
-  if (!IsSupportedDibDepth(header->bits_per_pixel)) return std::nullopt;
+  if (!pixel_offset) return CutShort(kKind);
+  const Decoded<BitmapHeader> header = ReadBitmapHeader(reader);
+  if (!header) return header.failure();
+  if (header->compression != 0) {
+    return NotSupported(DibCompressionName(header->compression));
+  }
+  if (!IsSupportedDibDepth(header->bits_per_pixel)) {
+    return NotSupported("Windows bitmap of " +
+                        std::to_string(header->bits_per_pixel) +
+                        " bits per pixel");
+  }
 
   const bool top_down = header->height < 0;
   const int64_t height = top_down ? -header->height : header->height;
-  if (!FitsLimits(header->width, height, limits)) return std::nullopt;
-  const auto pixel_bytes =
-      DibPixelArraySize(header->width, height, header->bits_per_pixel);
-  if (!pixel_bytes) return std::nullopt;
-  const auto pixels = reader.slice(*pixel_offset, *pixel_bytes);
-  if (!pixels) return std::nullopt;
+  if (const DecodeStatus size =
+          CheckPictureSize(kKind, header->width, height, limits);
+      !size) {
+    return size.failure();
+  }
+  // Within the limits, the size of the pixel array cannot overflow.
+  const size_t pixel_bytes =
+      *DibPixelArraySize(header->width, height, header->bits_per_pixel);
+  const auto pixels = reader.slice(*pixel_offset, pixel_bytes);
+  if (!pixels) return CutShort(kKind);
 
   // The table ends where the pixels start when they follow it; entries that
   // it cannot hold read as black.
@@ -97,11 +116,12 @@ std::optional<DecodedPicture> DecodeBitmap(Bytes bytes,
       header->colour_entry_size,
       DibColourTableEntries(header->colours_used, header->bits_per_pixel));
 
-  auto picture = AllocatePicture(header->width, height, false, limits);
-  if (!picture) return std::nullopt;
+  Decoded<DecodedPicture> picture =
+      AllocatePicture(header->width, height, false, limits);
+  if (!picture) return picture;
   if (!DecodeDibPixels(*pixels, header->bits_per_pixel, top_down,
                        palette.entries(), picture->image)) {
-    return std::nullopt;
+    return CutShort(kKind);
   }
   return picture;
 }

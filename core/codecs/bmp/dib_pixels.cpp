@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace pelorine {
 namespace {
@@ -58,6 +59,18 @@ size_t DibColourTableEntries(uint32_t colours_used, int bits_per_pixel) {
   const size_t addressable = size_t{1} << bits_per_pixel;
   if (colours_used == 0) return addressable;
   return std::min<size_t>(colours_used, addressable);
+}
+
+std::string DibCompressionName(uint32_t compression) {
+  constexpr const char* kNames[] = {"BI_RGB",          "RLE8", "RLE4",
+                                    "bit fields",      "JPEG", "PNG",
+                                    "alpha bit fields"};
+  std::string name =
+      "Windows bitmap compression " + std::to_string(compression);
+  if (compression < std::size(kNames)) {
+    name.append(" (").append(kNames[compression]).append(")");
+  }
+  return name;
 }
 
 DibPalette ReadDibColourTable(Bytes table, size_t entry_size, size_t entries) {

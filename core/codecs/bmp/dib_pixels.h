@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "image/decoded_picture.h"
 #include "image/rgb_image.h"
@@ -17,6 +18,10 @@ namespace pelorine {
 
 // True for the depths that the pixel array decoder reads.
 bool IsSupportedDibDepth(int bits_per_pixel);
+
+// "Windows bitmap compression 1 (RLE8)": the compression field's value, and
+// its customary name where it has one.
+std::string DibCompressionName(uint32_t compression);
 
 // Bytes of one padded row, or nothing when the size overflows.
 std::optional<size_t> DibRowStride(int64_t width, int bits_per_pixel);

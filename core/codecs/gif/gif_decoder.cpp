@@ -8,10 +8,13 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace pelorine {
 namespace {
+
+constexpr std::string_view kKind = "GIF";
 
 struct MemoryInput {
   Bytes bytes;
@@ -39,6 +42,13 @@ struct GifCloser {
   }
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
+
+// What giflib's last error code says of the file.
+DecodeFailure GifFailure(int error) {
+  if (error == D_GIF_ERR_READ_FAILED) return CutShort(kKind);
+  const char* words = GifErrorString(error);
+  return Damaged(kKind, words != nullptr ? words : "");
+}
 
 // Reads one extension. A graphic control extension sets the transparent index
 // for the image that follows it; a malformed one is ignored like every other
@@ -80,22 +90,26 @@ constexpr RowPass kInterlacedRows[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 
 // Draws the image whose descriptor giflib has just read onto its logical
 // screen. A screen with a zero side takes the image's extent from (0, 0).
-std::optional<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
-                                        const DecodeLimits& limits) {
+Decoded<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
+                                  const DecodeLimits& limits) {
   const GifImageDesc& image = gif->Image;
   const ColorMapObject* map =
       image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
-  if (map == nullptr) return std::nullopt;
-  if (!FitsLimits(image.Width, image.Height, limits)) return std::nullopt;
+  if (map == nullptr) return Damaged(kKind, "no colour map");
+  if (const DecodeStatus size =
+          CheckPictureSize(kKind, image.Width, image.Height, limits);
+      !size) {
+    return size.failure();
+  }
   int64_t screen_width = gif->SWidth;
   int64_t screen_height = gif->SHeight;
   if (screen_width == 0 || screen_height == 0) {
     screen_width = int64_t{image.Left} + image.Width;
     screen_height = int64_t{image.Top} + image.Height;
   }
-  auto picture = AllocatePicture(screen_width, screen_height,
-                                 /*with_alpha=*/true, limits);
-  if (!picture) return std::nullopt;
+  Decoded<DecodedPicture> picture =
+      AllocatePicture(screen_width, screen_height, /*with_alpha=*/true, limits);
+  if (!picture) return picture;
 
   const std::array<Rgb, 256> palette = MakePalette(*map);
   std::vector<GifPixelType> line(image.Width);
@@ -110,7 +124,7 @@ std::optional<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
   for (const RowPass& pass : passes) {
     for (int row = pass.first_row; row < image.Height; row += pass.step) {
       if (DGifGetLine(gif, line.data(), image.Width) == GIF_ERROR) {
-        return std::nullopt;
+        return GifFailure(gif->Error);
       }
       const int64_t y = int64_t{image.Top} + row;
       if (y >= screen_height || visible_columns == 0) continue;
@@ -137,35 +151,38 @@ std::optional<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
 // Skips the extensions before the first image, remembering the transparent
 // index that applies to it, and draws that image. Later images are never
 // read.
-std::optional<DecodedPicture> DecodeFirstImage(GifFileType* gif,
-                                               const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodeFirstImage(GifFileType* gif,
+                                         const DecodeLimits& limits) {
   int transparent_index = NO_TRANSPARENT_COLOR;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &record) == GIF_ERROR) return std::nullopt;
+    if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
+      return GifFailure(gif->Error);
+    }
     if (record == EXTENSION_RECORD_TYPE) {
-      if (!ReadExtension(gif, transparent_index)) return std::nullopt;
+      if (!ReadExtension(gif, transparent_index)) {
+        return GifFailure(gif->Error);
+      }
       continue;
     }
     // The trailer before any image leaves nothing to show.
-    if (record != IMAGE_DESC_RECORD_TYPE) return std::nullopt;
-    if (DGifGetImageDesc(gif) == GIF_ERROR) return std::nullopt;
+    if (record != IMAGE_DESC_RECORD_TYPE) return Damaged(kKind, "no image");
+    if (DGifGetImageDesc(gif) == GIF_ERROR) return GifFailure(gif->Error);
     return DrawImage(gif, transparent_index, limits);
   }
 }
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeGif(Bytes bytes,
-                                        const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodeGif(Bytes bytes, const DecodeLimits& limits) {
   MemoryInput input{bytes};
   int error = 0;
   const GifHandle gif(DGifOpen(&input, ReadFromMemory, &error));
-  if (!gif) return std::nullopt;
+  if (!gif) return GifFailure(error);
   try {
     return DecodeFirstImage(gif.get(), limits);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return OutOfMemory();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "codecs/bmp/dib_pixels.h"
 #include "codecs/png/png_decoder.h"
@@ -18,21 +20,19 @@ constexpr uint8_t kCanvasEntryWidth = 32;
 constexpr uint8_t kCanvasEntryMinimumColours = 16;
 constexpr uint32_t kMinimumDibHeaderSize = 40;
 constexpr size_t kColourEntrySize = 4;
-constexpr uint8_t kOpaque = 255;
-constexpr uint8_t kTransparent = 0;
+constexpr std::string_view kKind = "icon";
 
-// The number of directory entries, or nothing when the directory is damaged
-// or does not lie wholly in the file.
-std::optional<size_t> ReadEntryCount(const ByteReader& reader) {
+// The number of directory entries, or why there are none to read.
+Decoded<size_t> ReadEntryCount(const ByteReader& reader) {
   const auto reserved = reader.u16(0);
   const auto type = reader.u16(2);
   const auto count = reader.u16(4);
-  if (reserved != 0 || !type || !count || *count == 0) return std::nullopt;
-  if (*type != kIconType && *type != kCursorType) return std::nullopt;
+  if (reserved != 0 || !type || !count || *count == 0) return NotAPicture();
+  if (*type != kIconType && *type != kCursorType) return NotAPicture();
   if (!reader.contains(kDirectoryHeaderSize, *count * kEntrySize)) {
-    return std::nullopt;
+    return CutShort(kKind);
   }
-  return *count;
+  return size_t{*count};
 }
 
 size_t EntryAt(size_t index) {
@@ -70,13 +70,13 @@ bool HasAlphaChannel(const DecodedPicture& picture) {
 
 // A device-independent bitmap entry: the header's height covers the colour
 // image and the AND mask below it, both stored bottom-up.
-std::optional<DecodedPicture> DecodeDibEntry(Bytes data,
-                                             const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodeDibEntry(Bytes data, const DecodeLimits& limits) {
   const ByteReader dib(data);
   const auto header_size = dib.u32(0);
-  if (!header_size || *header_size < kMinimumDibHeaderSize ||
-      !dib.contains(0, *header_size)) {
-    return std::nullopt;
+  if (!header_size || !dib.contains(0, *header_size)) return CutShort(kKind);
+  if (*header_size < kMinimumDibHeaderSize) {
+    return Damaged(
+        kKind, "an entry header of " + std::to_string(*header_size) + " bytes");
   }
   // The whole header lies in the entry, so none of these reads fails.
   const int64_t width = *dib.i32(4);
@@ -84,34 +84,36 @@ std::optional<DecodedPicture> DecodeDibEntry(Bytes data,
   const int bits_per_pixel = *dib.u16(14);
   const uint32_t compression = *dib.u32(16);
   const uint32_t colours_used = *dib.u32(32);
-  if (compression != 0 || !IsSupportedDibDepth(bits_per_pixel)) {
-    return std::nullopt;
+  if (compression != 0) return NotSupported(DibCompressionName(compression));
+  if (!IsSupportedDibDepth(bits_per_pixel)) {
+    return NotSupported("icon of " + std::to_string(bits_per_pixel) +
+                        " bits per pixel");
   }
   const int64_t height = stored_height / 2;
-  if (!FitsLimits(width, height, limits)) return std::nullopt;
+  if (const DecodeStatus size = CheckPictureSize(kKind, width, height, limits);
+      !size) {
+    return size.failure();
+  }
 
   const size_t table_entries =
       DibColourTableEntries(colours_used, bits_per_pixel);
   const size_t table_size = table_entries * kColourEntrySize;
   const auto table = dib.slice(*header_size, table_size);
-  if (!table) return std::nullopt;
+  if (!table) return CutShort(kKind);
   const size_t colour_offset = *header_size + table_size;
-  const auto colour_size = DibPixelArraySize(width, height, bits_per_pixel);
-  const auto colour_stride = DibRowStride(width, bits_per_pixel);
-  if (!colour_size || !colour_stride) return std::nullopt;
-  const auto colour_pixels = dib.slice(colour_offset, *colour_size);
-  if (!colour_pixels) return std::nullopt;
-  if (static_cast<uint64_t>(height) > SIZE_MAX / *colour_stride) {
-    return std::nullopt;
-  }
+  // Within the limits, none of these sizes overflows.
+  const size_t colour_size = *DibPixelArraySize(width, height, bits_per_pixel);
+  const size_t colour_stride = *DibRowStride(width, bits_per_pixel);
+  const auto colour_pixels = dib.slice(colour_offset, colour_size);
+  if (!colour_pixels) return CutShort(kKind);
   // The colour image lies in the entry, so this offset cannot overflow.
-  const size_t mask_offset = colour_offset + *colour_stride * height;
-  const auto mask_size = DibPixelArraySize(width, height, 1);
-  if (!mask_size) return std::nullopt;
-  const auto mask = dib.slice(mask_offset, *mask_size);
+  const size_t mask_offset = colour_offset + colour_stride * height;
+  const auto mask =
+      dib.slice(mask_offset, *DibPixelArraySize(width, height, 1));
 
-  auto picture = AllocatePicture(width, height, true, limits);
-  if (!picture) return std::nullopt;
+  Decoded<DecodedPicture> picture =
+      AllocatePicture(width, height, true, limits);
+  if (!picture) return picture;
   const DibPalette palette =
       ReadDibColourTable(*table, kColourEntrySize, table_entries);
   // 32-bit pixels leave their fourth byte in the alpha plane; it stands
@@ -120,33 +122,31 @@ std::optional<DecodedPicture> DecodeDibEntry(Bytes data,
   if (bits_per_pixel == 32) fourth_bytes = picture->alpha;
   if (!DecodeDibPixels(*colour_pixels, bits_per_pixel, false, palette.entries(),
                        picture->image, fourth_bytes)) {
-    return std::nullopt;
+    return CutShort(kKind);
   }
   if (bits_per_pixel == 32 && HasAlphaChannel(*picture)) return picture;
-  if (!mask) return std::nullopt;
+  if (!mask) return CutShort(kKind);
   ApplyAndMask(*mask, *picture);
   return picture;
 }
 
-std::optional<DecodedPicture> DecodeEntry(const ByteReader& reader,
-                                          size_t index,
-                                          const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodeEntry(const ByteReader& reader, size_t index,
+                                    const DecodeLimits& limits) {
   // ReadEntryCount has checked that the whole directory lies in the file.
   const uint32_t size = *reader.u32(EntryAt(index) + 8);
   const uint32_t offset = *reader.u32(EntryAt(index) + 12);
   const auto data = reader.slice(offset, size);
-  if (!data) return std::nullopt;
+  if (!data) return CutShort(kKind);
   if (HasPngSignature(*data)) return DecodePng(*data, limits);
   return DecodeDibEntry(*data, limits);
 }
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodeIcon(Bytes bytes,
-                                         const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodeIcon(Bytes bytes, const DecodeLimits& limits) {
   const ByteReader reader(bytes);
-  const auto count = ReadEntryCount(reader);
-  if (!count) return std::nullopt;
+  const Decoded<size_t> count = ReadEntryCount(reader);
+  if (!count) return count.failure();
   return DecodeEntry(reader, CanvasEntry(reader, *count), limits);
 }
 
@@ -160,7 +160,7 @@ std::vector<DecodedPicture> DecodeAllIconEntries(Bytes bytes,
   if (!count) return pictures;
   DecodeLimits remaining = limits;
   for (size_t i = 0; i < *count && remaining.max_pixels > 0; ++i) {
-    auto picture = DecodeEntry(reader, i, remaining);
+    Decoded<DecodedPicture> picture = DecodeEntry(reader, i, remaining);
     if (!picture) continue;
     remaining.max_pixels -= static_cast<uint64_t>(picture->width()) *
                             static_cast<uint64_t>(picture->height());

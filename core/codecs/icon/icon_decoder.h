@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "image/decoded_picture.h"
@@ -11,8 +10,7 @@ namespace pelorine {
 // byte is 32 and whose colour-count byte is 16 or more, else the last entry.
 // The picture's alpha holds the AND mask (or, for 32-bit entries, their alpha
 // channel); PNG-compressed entries go through the PNG decoder.
-std::optional<DecodedPicture> DecodeIcon(Bytes bytes,
-                                         const DecodeLimits& limits);
+Decoded<DecodedPicture> DecodeIcon(Bytes bytes, const DecodeLimits& limits);
 
 // Every entry of an icon file that decodes, in directory order; the window
 // icon offers them all to the desktop.

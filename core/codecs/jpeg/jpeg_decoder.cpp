@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 // jpeglib.h needs size_t and FILE declared before it.
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 namespace pelorine {
@@ -19,6 +22,8 @@ namespace {
 // of a few hundred tiny scans costs minutes of CPU time.
 constexpr int kMaxScans = 100;
 
+constexpr std::string_view kKind = "JPEG";
+
 // What libjpeg needs beside the coefficient buffer: tables, entropy decoder
 // state and a few rows of samples for colour conversion and upsampling.
 constexpr long kLibraryWorkingMemory = 64L << 20;
@@ -27,6 +32,9 @@ constexpr long kLibraryWorkingMemory = 64L << 20;
 // that many rows per call lets it deliver a whole MCU row at once.
 constexpr JDIMENSION kRowsPerRead = 16;
 
+// Why the library gave up, kept until the longjmp has left it.
+enum class Abandoned { kNot, kLibraryError, kTooManyScans };
+
 // Everything libjpeg works on, in one trivially destructible block: a
 // longjmp out of the library must not skip any destructor.
 struct JpegSession {
@@ -34,6 +42,8 @@ struct JpegSession {
   jpeg_error_mgr errors;
   jpeg_progress_mgr progress;
   std::jmp_buf abandon;
+  Abandoned abandoned;
+  char message[JMSG_LENGTH_MAX];
 };
 static_assert(std::is_trivially_destructible_v<JpegSession>);
 
@@ -42,7 +52,12 @@ JpegSession& SessionOf(j_common_ptr library) {
 }
 
 [[noreturn]] void AbandonDecode(j_common_ptr library) {
-  std::longjmp(SessionOf(library).abandon, 1);
+  JpegSession& session = SessionOf(library);
+  if (session.abandoned == Abandoned::kNot) {
+    session.abandoned = Abandoned::kLibraryError;
+    library->err->format_message(library, session.message);
+  }
+  std::longjmp(session.abandon, 1);
 }
 
 // Warnings (a premature end of the data among them) let the decode go on;
@@ -51,7 +66,9 @@ void IgnoreMessage(j_common_ptr, int) {}
 void IgnoreOutput(j_common_ptr) {}
 
 void LimitScans(j_common_ptr library) {
-  if (SessionOf(library).decompressor.input_scan_number > kMaxScans) {
+  JpegSession& session = SessionOf(library);
+  if (session.decompressor.input_scan_number > kMaxScans) {
+    session.abandoned = Abandoned::kTooManyScans;
     AbandonDecode(library);
   }
 }
@@ -105,7 +122,7 @@ JSAMPARRAY AllocateRows(jpeg_decompress_struct& decompressor,
 
 // Hands the library's first `rows` rows to the sink as they come. Returns
 // false only if the library stops delivering rows, which a memory source
-// never does.
+// never does: it ends a file cut short with an end marker of its own.
 bool ReadRgbRows(jpeg_decompress_struct& decompressor, JDIMENSION rows,
                  PictureRowSink& sink) {
   JSAMPARRAY buffer = AllocateRows(decompressor, decompressor.output_width * 3);
@@ -179,19 +196,29 @@ void CropToLeft(jpeg_decompress_struct& decompressor, int columns) {
   jpeg_crop_scanline(&decompressor, &x, &width);
 }
 
+DecodeFailure LibraryFailure(const JpegSession& session) {
+  if (session.abandoned == Abandoned::kTooManyScans) {
+    return NotSupported("JPEG of more than " + std::to_string(kMaxScans) +
+                        " scans");
+  }
+  if (session.errors.msg_code == JERR_OUT_OF_MEMORY) return OutOfMemory();
+  return Damaged(kKind, session.message);
+}
+
 // The whole libjpeg conversation. The library may longjmp back to the setjmp
 // here from any call, so this function and the row readers hold no object
 // with a destructor; the sink lives in the caller and is called only between
 // library calls.
-bool DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
-                       const DecodeLimits& limits, PictureRowSink& sink) {
+DecodeStatus DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
+                               const DecodeLimits& limits,
+                               PictureRowSink& sink) {
   jpeg_decompress_struct& decompressor = session.decompressor;
   decompressor.err = jpeg_std_error(&session.errors);
   session.errors.error_exit = AbandonDecode;
   session.errors.emit_message = IgnoreMessage;
   session.errors.output_message = IgnoreOutput;
   decompressor.client_data = &session;
-  if (setjmp(session.abandon) != 0) return false;
+  if (setjmp(session.abandon) != 0) return LibraryFailure(session);
 
   jpeg_create_decompress(&decompressor);
   session.progress.progress_monitor = LimitScans;
@@ -208,11 +235,14 @@ bool DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
       decompressor.out_color_space = JCS_CMYK;
       break;
     default:
-      return false;
+      return NotSupported("JPEG of " +
+                          std::to_string(decompressor.num_components) +
+                          " colour components");
   }
-  if (!FitsLimits(decompressor.image_width, decompressor.image_height,
-                  limits)) {
-    return false;
+  if (const DecodeStatus size = CheckPictureSize(
+          kKind, decompressor.image_width, decompressor.image_height, limits);
+      !size) {
+    return size;
   }
   const PictureNeed need =
       sink.Need(static_cast<int>(decompressor.image_width),
@@ -235,11 +265,11 @@ bool DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
           ? sink.StartShrunk(width, static_cast<int>(rows),
                              static_cast<int>(decompressor.scale_denom))
           : sink.Start(width, static_cast<int>(rows), /*with_alpha=*/false);
-  if (!started) return false;
+  if (!started) return OutOfMemory();
   const bool complete = decompressor.out_color_space == JCS_CMYK
                             ? ReadCmykRows(decompressor, rows, sink)
                             : ReadRgbRows(decompressor, rows, sink);
-  if (!complete) return false;
+  if (!complete) return CutShort(kKind);
   // The rest of a picture cut at the bottom is never decoded, so nothing in
   // it can fail the decode.
   if (decompressor.output_scanline < decompressor.output_height) {
@@ -247,21 +277,20 @@ bool DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
   } else {
     jpeg_finish_decompress(&decompressor);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool DecodeJpegRows(Bytes bytes, const DecodeLimits& limits,
-                    PictureRowSink& sink) {
+DecodeStatus DecodeJpegRows(Bytes bytes, const DecodeLimits& limits,
+                            PictureRowSink& sink) {
   JpegSession session{};
-  const bool decoded = DecodeWithLibjpeg(session, bytes, limits, sink);
+  DecodeStatus decoded = DecodeWithLibjpeg(session, bytes, limits, sink);
   jpeg_destroy_decompress(&session.decompressor);
   return decoded;
 }
 
-std::optional<DecodedPicture> DecodeJpeg(Bytes bytes,
-                                         const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodeJpeg(Bytes bytes, const DecodeLimits& limits) {
   return CollectRows(DecodeJpegRows, bytes, limits);
 }
 

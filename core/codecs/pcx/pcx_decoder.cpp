@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "image/byte_reader.h"
@@ -10,6 +12,7 @@
 namespace pelorine {
 namespace {
 
+constexpr std::string_view kKind = "PCX";
 constexpr size_t kHeaderSize = 128;
 constexpr uint8_t kManufacturer = 0x0A;
 constexpr uint8_t kLatestVersion = 5;
@@ -183,15 +186,17 @@ void ConvertScanline(PcxLayout layout, int bits_per_pixel, int planes,
 
 }  // namespace
 
-std::optional<DecodedPicture> DecodePcx(Bytes bytes,
-                                        const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodePcx(Bytes bytes, const DecodeLimits& limits) {
   const ByteReader reader(bytes);
-  if (!reader.contains(0, kHeaderSize)) return std::nullopt;
+  if (!reader.contains(0, kHeaderSize)) return CutShort(kKind);
   // The whole header lies in the file, so none of these reads fails.
   const uint8_t version = *reader.u8(1);
-  if (reader.u8(0) != kManufacturer || version > kLatestVersion ||
-      reader.u8(2) != kRunLengthEncoding) {
-    return std::nullopt;
+  if (reader.u8(0) != kManufacturer) return NotAPicture();
+  if (version > kLatestVersion) {
+    return NotSupported("PCX version " + std::to_string(version));
+  }
+  if (reader.u8(2) != kRunLengthEncoding) {
+    return NotSupported("PCX without run-length encoding");
   }
   const int bits_per_pixel = *reader.u8(3);
   const int64_t width = int64_t{*reader.u16(8)} - *reader.u16(4) + 1;
@@ -199,10 +204,20 @@ std::optional<DecodedPicture> DecodePcx(Bytes bytes,
   const int planes = *reader.u8(kPlanesOffset);
   const size_t bytes_per_line = *reader.u16(kBytesPerLineOffset);
   const auto layout = LayoutOf(bits_per_pixel, planes);
-  if (!layout || !FitsLimits(width, height, limits)) return std::nullopt;
+  if (!layout) {
+    return NotSupported("PCX of " + std::to_string(bits_per_pixel) +
+                        " bits per pixel in " + std::to_string(planes) +
+                        " planes");
+  }
+  if (const DecodeStatus size = CheckPictureSize(kKind, width, height, limits);
+      !size) {
+    return size.failure();
+  }
   // Width and bits per pixel are small here, so these sizes cannot overflow.
   const size_t plane_row_bytes = (width * bits_per_pixel + 7) / 8;
-  if (bytes_per_line < plane_row_bytes) return std::nullopt;
+  if (bytes_per_line < plane_row_bytes) {
+    return Damaged(kKind, "scanlines shorter than the picture is wide");
+  }
   const size_t scanline_bytes = planes * bytes_per_line;
 
   Bytes encoded = bytes.subspan(kHeaderSize);
@@ -211,9 +226,11 @@ std::optional<DecodedPicture> DecodePcx(Bytes bytes,
     case PcxLayout::kRgbPlanes:
       break;
     case PcxLayout::kTrailing256: {
-      if (encoded.size() < kTrailingPaletteSize) return std::nullopt;
+      if (encoded.size() < kTrailingPaletteSize) return CutShort(kKind);
       const Bytes trailing = bytes.last(kTrailingPaletteSize);
-      if (trailing[0] != kPaletteMarker) return std::nullopt;
+      if (trailing[0] != kPaletteMarker) {
+        return Damaged(kKind, "no 256-colour palette at the end");
+      }
       palette = ReadTrailing256(trailing);
       encoded = encoded.first(encoded.size() - kTrailingPaletteSize);
       break;
@@ -231,20 +248,21 @@ std::optional<DecodedPicture> DecodePcx(Bytes bytes,
   if (static_cast<uint64_t>(height) > UINT64_MAX / scanline_bytes ||
       scanline_bytes * static_cast<uint64_t>(height) >
           MostDecodedBytes(encoded.size())) {
-    return std::nullopt;
+    return CutShort(kKind);
   }
 
-  auto picture = AllocatePicture(width, height, false, limits);
-  if (!picture) return std::nullopt;
+  Decoded<DecodedPicture> picture =
+      AllocatePicture(width, height, false, limits);
+  if (!picture) return picture;
   std::vector<uint8_t> scanline;
   try {
     scanline.resize(scanline_bytes);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return OutOfMemory();
   }
   RunLengthStream stream(encoded);
   for (int y = 0; y < picture->height(); ++y) {
-    if (!stream.Read(scanline)) return std::nullopt;
+    if (!stream.Read(scanline)) return CutShort(kKind);
     ConvertScanline(*layout, bits_per_pixel, planes, scanline.data(),
                     bytes_per_line, palette, picture->image, y);
   }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "image/decoded_picture.h"
 
 namespace pelorine {
@@ -10,8 +8,8 @@ namespace pelorine {
 // planes of 24-bit colour); 1 bit in one plane (black and white); 1 bit in
 // two to four planes or 4 bits in one (the header's 16 colours, or the EGA
 // colours for version 3, which has none); 2 bits (the CGA colours the header
-// selects). Hostile input gives nothing, never a read outside `bytes`.
-std::optional<DecodedPicture> DecodePcx(Bytes bytes,
-                                        const DecodeLimits& limits);
+// selects). Hostile input is refused with its reason, never read outside
+// `bytes`.
+Decoded<DecodedPicture> DecodePcx(Bytes bytes, const DecodeLimits& limits);
 
 }  // namespace pelorine

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace pelorine {
 namespace {
 
+constexpr std::string_view kKind = "PNG";
 constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // libspng keeps the ancillary chunks it meets (text, profiles, unknown ones)
@@ -42,47 +44,83 @@ struct PngDecode {
   }
 };
 
-bool CanBeTransparent(spng_ctx* context, const spng_ihdr& header) {
-  if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
-      header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) {
-    return true;
+// What a libspng error code says of the file.
+DecodeFailure PngFailure(int error) {
+  switch (error) {
+    case SPNG_EMEM:
+      return OutOfMemory();
+    case SPNG_IO_EOF:
+    case SPNG_EOF:
+    case SPNG_EIDAT_TOO_SHORT:
+      return CutShort(kKind);
+    default:
+      return Damaged(kKind, spng_strerror(error));
   }
-  spng_trns transparency{};
-  return spng_get_trns(context, &transparency) == 0;
 }
 
-std::optional<PngDecode> StartDecode(Bytes bytes, const DecodeLimits& limits) {
+// Reading the transparency chunk reads every chunk before the image data,
+// so it is also where damage in them shows.
+Decoded<bool> CanBeTransparent(spng_ctx* context, const spng_ihdr& header) {
+  spng_trns transparency{};
+  const int error = spng_get_trns(context, &transparency);
+  if (error != 0 && error != SPNG_ECHUNKAVAIL) return PngFailure(error);
+  return header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+         header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || error == 0;
+}
+
+// libspng checks the sides against the format's own limit only; the
+// picture limits are checked here, so that the refusal can name the size.
+Decoded<PngDecode> StartDecode(Bytes bytes, const DecodeLimits& limits) {
   PngDecode decode{Context(spng_ctx_new(0))};
   spng_ctx* context = decode.context.get();
-  if (context == nullptr ||
-      spng_set_png_buffer(context, bytes.data(), bytes.size()) != 0 ||
-      spng_set_image_limits(context, limits.max_side, limits.max_side) != 0 ||
-      spng_set_chunk_limits(context, kLargestChunk, kChunkMemory) != 0 ||
-      spng_get_ihdr(context, &decode.header) != 0 ||
-      !FitsLimits(decode.header.width, decode.header.height, limits)) {
-    return std::nullopt;
+  if (context == nullptr) return OutOfMemory();
+  if (const int error =
+          spng_set_png_buffer(context, bytes.data(), bytes.size());
+      error != 0) {
+    return PngFailure(error);
   }
-  decode.with_alpha = CanBeTransparent(context, decode.header);
+  if (const int error =
+          spng_set_chunk_limits(context, kLargestChunk, kChunkMemory);
+      error != 0) {
+    return PngFailure(error);
+  }
+  if (const int error = spng_get_ihdr(context, &decode.header); error != 0) {
+    return PngFailure(error);
+  }
+  if (const DecodeStatus size = CheckPictureSize(kKind, decode.header.width,
+                                                 decode.header.height, limits);
+      !size) {
+    return size.failure();
+  }
+  const Decoded<bool> can_be_transparent =
+      CanBeTransparent(context, decode.header);
+  if (!can_be_transparent) return can_be_transparent.failure();
+  decode.with_alpha = *can_be_transparent;
   const int format = decode.with_alpha ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
-  if (spng_decode_image(context, nullptr, 0, format,
-                        SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
-    return std::nullopt;
+  if (const int error =
+          spng_decode_image(context, nullptr, 0, format,
+                            SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+      error != 0) {
+    return PngFailure(error);
   }
   return decode;
 }
 
 // Decodes every row the file holds, in file order (for an interlaced file,
 // the seven passes one after the other), into `row`, calling `take` with
-// the row's place after each; true once the last row has come.
+// the row's place after each, until the last row has come.
 template <typename TakeRow>
-bool DecodeEachRow(spng_ctx* context, std::vector<uint8_t>& row, TakeRow take) {
+DecodeStatus DecodeEachRow(spng_ctx* context, std::vector<uint8_t>& row,
+                           TakeRow take) {
   for (;;) {
     spng_row_info place{};
-    if (spng_get_row_info(context, &place) != 0) return false;
+    if (const int error = spng_get_row_info(context, &place); error != 0) {
+      return PngFailure(error);
+    }
     const int status = spng_decode_row(context, row.data(), row.size());
-    if (status != 0 && status != SPNG_EOI) return false;
+    if (status != 0 && status != SPNG_EOI) return PngFailure(status);
     take(place);
-    if (status == SPNG_EOI) return true;
+    if (status == SPNG_EOI) return {};
   }
 }
 
@@ -100,8 +138,8 @@ void CopyColumns(const std::vector<uint8_t>& row, bool with_alpha, size_t first,
 }
 
 // Rows arrive top first: each goes on to the sink as soon as it is decoded.
-bool StreamRows(PngDecode& decode, PictureRowSink& sink,
-                std::vector<uint8_t>& row) {
+DecodeStatus StreamRows(PngDecode& decode, PictureRowSink& sink,
+                        std::vector<uint8_t>& row) {
   if (!decode.with_alpha) {
     // An opaque row is decoded as RGB already, just as the sink takes it.
     return DecodeEachRow(decode.context.get(), row, [&](const spng_row_info&) {
@@ -119,13 +157,14 @@ bool StreamRows(PngDecode& decode, PictureRowSink& sink,
 
 // The passes of an interlaced file each cover the whole height, so no row
 // is complete before the last pass: the picture is gathered, then sent.
-bool GatherInterlacedRows(PngDecode& decode, const DecodeLimits& limits,
-                          PictureRowSink& sink, std::vector<uint8_t>& row) {
-  auto picture = AllocatePicture(decode.header.width, decode.header.height,
-                                 decode.with_alpha, limits);
-  if (!picture) return false;
+DecodeStatus GatherInterlacedRows(PngDecode& decode, const DecodeLimits& limits,
+                                  PictureRowSink& sink,
+                                  std::vector<uint8_t>& row) {
+  Decoded<DecodedPicture> picture = AllocatePicture(
+      decode.header.width, decode.header.height, decode.with_alpha, limits);
+  if (!picture) return picture.status();
   const size_t width = decode.header.width;
-  const bool complete =
+  const DecodeStatus complete =
       DecodeEachRow(decode.context.get(), row, [&](const spng_row_info& place) {
         const int pass = std::clamp(place.pass, 0, kLastPass);
         uint8_t* alpha = decode.with_alpha
@@ -135,17 +174,19 @@ bool GatherInterlacedRows(PngDecode& decode, const DecodeLimits& limits,
                     kPassColumnStep[pass],
                     picture->image.row(static_cast<int>(place.row_num)), alpha);
       });
-  return complete && SendRows(*picture, sink);
+  if (!complete) return complete;
+  return SendRows(*picture, sink);
 }
 
-bool DecodeRows(Bytes bytes, const DecodeLimits& limits, PictureRowSink& sink) {
-  auto decode = StartDecode(bytes, limits);
-  if (!decode) return false;
+DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
+                        PictureRowSink& sink) {
+  Decoded<PngDecode> decode = StartDecode(bytes, limits);
+  if (!decode) return decode.status();
   if (!decode->interlaced() &&
       !sink.Start(static_cast<int>(decode->header.width),
                   static_cast<int>(decode->header.height),
                   decode->with_alpha)) {
-    return false;
+    return OutOfMemory();
   }
   // FitsLimits has bounded the width, so the row size cannot overflow.
   std::vector<uint8_t> row(size_t{decode->header.width} * decode->channels());
@@ -161,18 +202,17 @@ bool HasPngSignature(Bytes bytes) {
                     bytes.begin());
 }
 
-bool DecodePngRows(Bytes bytes, const DecodeLimits& limits,
-                   PictureRowSink& sink) {
-  if (!HasPngSignature(bytes)) return false;
+DecodeStatus DecodePngRows(Bytes bytes, const DecodeLimits& limits,
+                           PictureRowSink& sink) {
+  if (!HasPngSignature(bytes)) return NotAPicture();
   try {
     return DecodeRows(bytes, limits, sink);
   } catch (const std::bad_alloc&) {
-    return false;
+    return OutOfMemory();
   }
 }
 
-std::optional<DecodedPicture> DecodePng(Bytes bytes,
-                                        const DecodeLimits& limits) {
+Decoded<DecodedPicture> DecodePng(Bytes bytes, const DecodeLimits& limits) {
   return CollectRows(DecodePngRows, bytes, limits);
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "codecs/picture_row_sink.h"
 #include "image/decoded_picture.h"
 
@@ -14,14 +12,12 @@ bool HasPngSignature(Bytes bytes);
 // palette and transparency chunk, interlaced or not, as 8-bit colour; 16-bit
 // samples keep their high byte. No gamma or colour profile is applied. The
 // picture carries alpha only when the file can be transparent. Rows go to
-// `sink` top row first; false when the file does not decode. Hostile input
-// (huge sides, compressed bombs in any chunk) is refused without reading
-// outside `bytes`.
-bool DecodePngRows(Bytes bytes, const DecodeLimits& limits,
-                   PictureRowSink& sink);
+// `sink` top row first. Hostile input (huge sides, compressed bombs in any
+// chunk) is refused with its reason, never read outside `bytes`.
+DecodeStatus DecodePngRows(Bytes bytes, const DecodeLimits& limits,
+                           PictureRowSink& sink);
 
 // The same, kept whole.
-std::optional<DecodedPicture> DecodePng(Bytes bytes,
-                                        const DecodeLimits& limits);
+Decoded<DecodedPicture> DecodePng(Bytes bytes, const DecodeLimits& limits);
 
 }  // namespace pelorine

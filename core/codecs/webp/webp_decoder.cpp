@@ -6,12 +6,27 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace pelorine {
 namespace {
 
-constexpr uint8_t kOpaque = 255;
+constexpr std::string_view kKind = "WebP";
+
+// What libwebp's status says of the file.
+DecodeFailure WebpFailure(VP8StatusCode status) {
+  switch (status) {
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+      return CutShort(kKind);
+    case VP8_STATUS_OUT_OF_MEMORY:
+      return OutOfMemory();
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+      return NotSupported("a WebP feature of this file");
+    default:
+      return Damaged(kKind);
+  }
+}
 
 struct DemuxerDelete {
   void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
@@ -52,7 +67,7 @@ class DecodedFrame {
   DecodedFrame(const DecodedFrame&) = delete;
   DecodedFrame& operator=(const DecodedFrame&) = delete;
 
-  bool Decode(const WebPIterator& frame, const PictureNeed& need) {
+  DecodeStatus Decode(const WebPIterator& frame, const PictureNeed& need) {
     config_.output.colorspace = frame.has_alpha ? MODE_RGBA : MODE_RGB;
     int width = frame.width;
     int height = frame.height;
@@ -72,9 +87,13 @@ class DecodedFrame {
       options.scaled_width = width;
       options.scaled_height = height;
     }
-    return WebPDecode(frame.fragment.bytes, frame.fragment.size, &config_) ==
-               VP8_STATUS_OK &&
-           config_.output.width == width && config_.output.height == height;
+    const VP8StatusCode status =
+        WebPDecode(frame.fragment.bytes, frame.fragment.size, &config_);
+    if (status != VP8_STATUS_OK) return WebpFailure(status);
+    if (config_.output.width != width || config_.output.height != height) {
+      return Damaged(kKind, "a frame of another size than it says");
+    }
+    return {};
   }
   int width() const { return config_.output.width; }
   int height() const { return config_.output.height; }
@@ -90,14 +109,16 @@ class DecodedFrame {
 
 // Sends the canvas row by row: the frame's pixels where it lies from
 // (x_offset, y_offset) on, and transparent black where it does not.
-bool SendCanvasRows(int canvas_width, int canvas_height, int x_offset,
-                    int y_offset, const DecodedFrame& frame,
-                    PictureRowSink& sink) {
+DecodeStatus SendCanvasRows(int canvas_width, int canvas_height, int x_offset,
+                            int y_offset, const DecodedFrame& frame,
+                            PictureRowSink& sink) {
   const bool covers_canvas = x_offset == 0 && y_offset == 0 &&
                              frame.width() == canvas_width &&
                              frame.height() == canvas_height;
   const bool with_alpha = frame.with_alpha() || !covers_canvas;
-  if (!sink.Start(canvas_width, canvas_height, with_alpha)) return false;
+  if (!sink.Start(canvas_width, canvas_height, with_alpha)) {
+    return OutOfMemory();
+  }
   const size_t width = static_cast<size_t>(canvas_width);
   std::vector<uint8_t> rgb(width * 3);
   std::vector<uint8_t> alpha(with_alpha ? width : 0);
@@ -118,23 +139,36 @@ bool SendCanvasRows(int canvas_width, int canvas_height, int x_offset,
     }
     sink.TakeRow(rgb.data(), alpha_row);
   }
-  return true;
+  return {};
 }
 
-bool DecodeRows(Bytes bytes, const DecodeLimits& limits, PictureRowSink& sink) {
+// The demuxer takes only a whole, well-formed file; the partial demuxer
+// tells a file cut short from a damaged one.
+DecodeFailure DemuxFailure(const WebPData& data) {
+  WebPDemuxState state = WEBP_DEMUX_PARSE_ERROR;
+  const Demuxer partial(WebPDemuxPartial(&data, &state));
+  return state == WEBP_DEMUX_PARSE_ERROR ? Damaged(kKind) : CutShort(kKind);
+}
+
+DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
+                        PictureRowSink& sink) {
   const WebPData data{bytes.data(), bytes.size()};
   const Demuxer demuxer(WebPDemux(&data));
-  if (!demuxer) return false;
+  if (!demuxer) return DemuxFailure(data);
   const auto canvas_width = WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH);
   const auto canvas_height =
       WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT);
-  if (!FitsLimits(canvas_width, canvas_height, limits)) return false;
+  if (const DecodeStatus size =
+          CheckPictureSize(kKind, canvas_width, canvas_height, limits);
+      !size) {
+    return size;
+  }
   const FirstFrame place(demuxer.get());
   // The demuxer checks this too; the rows below rely on it.
   if (!place.found() || place->x_offset < 0 || place->y_offset < 0 ||
       int64_t{place->x_offset} + place->width > canvas_width ||
       int64_t{place->y_offset} + place->height > canvas_height) {
-    return false;
+    return Damaged(kKind, "no frame on the canvas");
   }
   // Only a frame that is the whole canvas is decoded to the part shown; one
   // placed on a larger canvas is rare enough to be decoded whole.
@@ -144,7 +178,9 @@ bool DecodeRows(Bytes bytes, const DecodeLimits& limits, PictureRowSink& sink) {
   const PictureNeed need =
       covers_canvas ? sink.Need(place->width, place->height) : PictureNeed{};
   DecodedFrame frame;
-  if (!frame.Decode(*place, need)) return false;
+  if (const DecodeStatus decoded = frame.Decode(*place, need); !decoded) {
+    return decoded;
+  }
   // A frame decoded to a part or shrunk is the canvas it stands for.
   return covers_canvas
              ? SendCanvasRows(frame.width(), frame.height(), 0, 0, frame, sink)
@@ -155,12 +191,12 @@ bool DecodeRows(Bytes bytes, const DecodeLimits& limits, PictureRowSink& sink) {
 
 }  // namespace
 
-bool DecodeWebpRows(Bytes bytes, const DecodeLimits& limits,
-                    PictureRowSink& sink) {
+DecodeStatus DecodeWebpRows(Bytes bytes, const DecodeLimits& limits,
+                            PictureRowSink& sink) {
   try {
     return DecodeRows(bytes, limits, sink);
   } catch (const std::bad_alloc&) {
-    return false;
+    return OutOfMemory();
   }
 }
 

@@ -8,9 +8,9 @@ namespace pelorine {
 // WebP file, decoded with libwebp: lossy or lossless, with or without alpha.
 // Of an animation the first frame is shown, on the animation's canvas, where
 // what the frame does not cover is transparent, as in a GIF. Rows go to
-// `sink` top row first; false when the file does not decode. Hostile input,
-// a file cut short among it, is refused without reading outside `bytes`.
-bool DecodeWebpRows(Bytes bytes, const DecodeLimits& limits,
-                    PictureRowSink& sink);
+// `sink` top row first. Hostile input, a file cut short among it, is refused
+// with its reason, never read outside `bytes`.
+DecodeStatus DecodeWebpRows(Bytes bytes, const DecodeLimits& limits,
+                            PictureRowSink& sink);
 
 }  // namespace pelorine

@@ -1,0 +1,123 @@
+#include "codecs/picture_formats.h"
+
+#include <algorithm>
+#include <array>
+
+#include "codecs/bmp/bitmap_decoder.h"
+#include "codecs/gif/gif_decoder.h"
+#include "codecs/icon/icon_decoder.h"
+#include "codecs/jpeg/jpeg_decoder.h"
+#include "codecs/pcx/pcx_decoder.h"
+#include "codecs/png/png_decoder.h"
+#include "codecs/webp/webp_decoder.h"
+
+namespace pelorine {
+namespace {
+
+constexpr size_t kShortestHeader = 6;
+
+bool StartsWith(Bytes bytes, std::string_view signature) {
+  return bytes.size() >= signature.size() &&
+         std::equal(signature.begin(), signature.end(), bytes.begin(),
+                    [](char expected, uint8_t byte) {
+                      return static_cast<uint8_t>(expected) == byte;
+                    });
+}
+
+// Kinds whose decoders make the whole picture before any row is ready hand
+// it over once it is complete.
+template <Decoded<DecodedPicture> (*decode)(Bytes, const DecodeLimits&)>
+DecodeStatus SendWholePicture(Bytes bytes, const DecodeLimits& limits,
+                              PictureRowSink& sink) {
+  const Decoded<DecodedPicture> picture = decode(bytes, limits);
+  if (!picture) return picture.failure();
+  return SendRows(*picture, sink);
+}
+
+bool IsBitmap(Bytes header) { return StartsWith(header, "BM"); }
+
+bool IsJpeg(Bytes header) { return StartsWith(header, "\xFF\xD8"); }
+
+bool IsGif(Bytes header) {
+  return StartsWith(header, "GIF87a") || StartsWith(header, "GIF89a");
+}
+
+// Icon and cursor files share a directory header: a reserved zero word, the
+// resource type, and a count of the images that follow.
+bool IsIconDirectory(Bytes header, uint8_t resource_type) {
+  return header[0] == 0 && header[1] == 0 && header[2] == resource_type &&
+         header[3] == 0 && (header[4] != 0 || header[5] != 0);
+}
+bool IsIcon(Bytes header) { return IsIconDirectory(header, 1); }
+bool IsCursor(Bytes header) { return IsIconDirectory(header, 2); }
+
+// Run-length encoded files of every version up to 5, at 1, 2, 4 or 8 bits
+// per pixel and plane.
+bool IsPcx(Bytes header) {
+  const uint8_t bits = header[3];
+  return header[0] == 0x0A && header[1] <= 5 && header[2] == 1 &&
+         (bits == 1 || bits == 2 || bits == 4 || bits == 8);
+}
+
+bool IsPng(Bytes header) { return StartsWith(header, "\x89PNG\r\n"); }
+
+// "RIFF", the size of what follows, "WEBP".
+bool IsWebp(Bytes header) {
+  return StartsWith(header, "RIFF") && header.size() >= 12 &&
+         StartsWith(header.subspan(8), "WEBP");
+}
+
+constexpr std::string_view kJpegExtensions[] = {"jpg", "jpeg", "jpe"};
+constexpr std::string_view kJpegTypes[] = {"image/jpeg"};
+constexpr std::string_view kBitmapExtensions[] = {"bmp", "dib"};
+constexpr std::string_view kBitmapTypes[] = {"image/bmp"};
+constexpr std::string_view kGifExtensions[] = {"gif"};
+constexpr std::string_view kGifTypes[] = {"image/gif"};
+constexpr std::string_view kIconExtensions[] = {"ico"};
+constexpr std::string_view kIconTypes[] = {"image/vnd.microsoft.icon"};
+constexpr std::string_view kCursorExtensions[] = {"cur"};
+constexpr std::string_view kCursorTypes[] = {"image/x-win-bitmap"};
+constexpr std::string_view kPcxExtensions[] = {"pcx"};
+constexpr std::string_view kPcxTypes[] = {"image/vnd.zbrush.pcx"};
+constexpr std::string_view kPngExtensions[] = {"png"};
+constexpr std::string_view kPngTypes[] = {"image/png"};
+constexpr std::string_view kWebpExtensions[] = {"webp"};
+constexpr std::string_view kWebpTypes[] = {"image/webp"};
+
+const PictureFormat kPictureFormats[] = {
+    {"JPEG", IsJpeg, DecodeJpegRows, kJpegExtensions, kJpegTypes},
+    {"Windows bitmap", IsBitmap, SendWholePicture<DecodeBitmap>,
+     kBitmapExtensions, kBitmapTypes},
+    {"GIF", IsGif, SendWholePicture<DecodeGif>, kGifExtensions, kGifTypes},
+    {"icon", IsIcon, SendWholePicture<DecodeIcon>, kIconExtensions,
+     kIconTypes},
+    {"cursor", IsCursor, SendWholePicture<DecodeIcon>, kCursorExtensions,
+     kCursorTypes},
+    {"PCX", IsPcx, SendWholePicture<DecodePcx>, kPcxExtensions, kPcxTypes},
+    {"PNG", IsPng, DecodePngRows, kPngExtensions, kPngTypes},
+    {"WebP", IsWebp, DecodeWebpRows, kWebpExtensions, kWebpTypes},
+};
+
+}  // namespace
+
+std::span<const PictureFormat> PictureFormats() { return kPictureFormats; }
+
+const PictureFormat* RecognisePicture(Bytes bytes) {
+  if (bytes.size() < kShortestHeader) return nullptr;
+  for (const PictureFormat& format : kPictureFormats) {
+    if (format.recognise(bytes)) return &format;
+  }
+  return nullptr;
+}
+
+std::string PictureFormatList() {
+  std::string list;
+  const std::span<const PictureFormat> formats = PictureFormats();
+  for (size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0) list += i + 1 < formats.size() ? ", " : " and ";
+    list += formats[i].name;
+  }
+  return list;
+}
+
+}  // namespace pelorine
