@@ -49,8 +49,9 @@ for target in "${targets[@]}"; do
     -timeout=10 -report_slow_units=2 -close_fd_mask=3 \
     -print_final_stats=1 -artifact_prefix="$findings/$target-" \
     "$work" "${existing[@]:1}" >"$work.log" 2>&1 || status=$?
-  grep -E "^(stat::|#[0-9]+ +DONE|INFO: fuzzed|==[0-9]+==ERROR|SUMMARY|.*Slowest unit)" \
-    "$work.log" || true
+  # Fork mode's last progress line counts the units run and the findings.
+  grep -E "^#[0-9]+: cov:" "$work.log" | tail -n 1 || true
+  grep -E "^(INFO: exiting|==[0-9]+==ERROR|SUMMARY)" "$work.log" || true
   new=$(comm -13 <(echo "$before") <(find "$findings" -name "$target-*" | sort))
   if [[ $status -ne 0 || -n $new ]]; then
     echo "!! $target: exit status $status; log: $work.log; new findings:"
