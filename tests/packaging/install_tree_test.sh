@@ -69,8 +69,9 @@ e2e_wait_exit "$E2E_PID"
 [[ $E2E_EXIT_STATUS == 0 ]] || e2e_fail "exit status $E2E_EXIT_STATUS"
 e2e_pass "the installed program closes with status 0"
 
-# The README's way to uninstall: every file the install listed.
-(cd "$build" && xargs rm -f <install_manifest.txt)
+# The README's way to uninstall: every file the install listed. The list
+# leaves out the DESTDIR, so it is put in front here.
+sed "s|^|$root|" "$build/install_manifest.txt" | xargs rm -f
 left=$(find "$root" -type f)
 [[ -z $left ]] || e2e_fail "files left after uninstalling: $left"
 e2e_pass "the install's manifest removes every installed file"
