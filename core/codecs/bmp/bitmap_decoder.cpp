@@ -111,7 +111,7 @@ Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits) {
   const size_t table_start = kFileHeaderSize + header->header_size;
   const size_t table_end =
       *pixel_offset >= table_start ? *pixel_offset : bytes.size();
-  const DibPalette palette = ReadDibColourTable(
+  const Palette palette = ReadDibPalette(
       bytes.subspan(table_start, table_end - table_start),
       header->colour_entry_size,
       DibColourTableEntries(header->colours_used, header->bits_per_pixel));
@@ -119,8 +119,8 @@ Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits) {
   Decoded<DecodedPicture> picture =
       AllocatePicture(header->width, height, false, limits);
   if (!picture) return picture;
-  if (!DecodeDibPixels(*pixels, header->bits_per_pixel, top_down,
-                       palette.entries(), picture->image)) {
+  if (!DecodeDibPixels(*pixels, header->bits_per_pixel, top_down, palette,
+                       picture->image)) {
     return CutShort(kKind);
   }
   return picture;
