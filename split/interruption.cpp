@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <system_error>
 #include <thread>
 
 #include "io/temporary_files.h"
@@ -39,7 +40,13 @@ sigset_t InterruptingSignals() {
 void RemoveTemporaryFilesWhenInterrupted() {
   const sigset_t signals = InterruptingSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  std::thread(AwaitInterruption, signals).detach();
+  try {
+    std::thread(AwaitInterruption, signals).detach();
+  } catch (const std::system_error&) {
+    // Without the waiting thread the signals end the run as they always
+    // did, temporary files and all, rather than not at all.
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+  }
 }
 
 }  // namespace pelorine
