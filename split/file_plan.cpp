@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 #include <set>
-#include <system_error>
 
 #include "codecs/decode_picture.h"
 #include "codecs/picture_metadata.h"
@@ -99,18 +98,22 @@ Result<std::vector<std::string>, std::string> PlanFileNames(
   return names;
 }
 
-BatchFiles PlanBatchFiles(const std::vector<PlannedPicture>& pictures,
+BatchFiles PlanBatchFiles(const OutputPlan& plan,
                           const SplitSettings& settings) {
   BatchFiles batch;
+  std::string folder = plan.folder;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
   // Which picture first claimed each path.
   std::map<std::string, const std::string*> claimed;
   std::set<std::string> clashing;
-  for (const PlannedPicture& picture : pictures) {
+  for (const PlannedPicture& picture : plan.pictures) {
+    const std::string location =
+        folder + (picture.subfolder.empty() ? "" : picture.subfolder + "/");
     Result<std::vector<std::string>, std::string> names =
         PlanFileNames(picture, settings);
     if (names) {
       for (std::string& name : *names) {
-        name.insert(0, picture.location);
+        name.insert(0, location);
         const auto [first, inserted] = claimed.emplace(name, &picture.path);
         if (!inserted && clashing.insert(name).second) {
           batch.clashes.push_back({name, picture.path, *first->second});
@@ -120,18 +123,6 @@ BatchFiles PlanBatchFiles(const std::vector<PlannedPicture>& pictures,
     batch.paths.push_back(std::move(names));
   }
   return batch;
-}
-
-std::string PrepareFilePath(const std::string& location,
-                            const std::string& name) {
-  if (!StaysInside(name)) return name + " would not be inside the folder";
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) return {};
-  const std::string folder = location + name.substr(0, slash + 1);
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!error) return {};
-  return "cannot create the folder " + folder + ": " + error.message();
 }
 
 }  // namespace pelorine

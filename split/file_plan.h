@@ -23,9 +23,9 @@ std::string PlannedFileName(const PlannedPicture& picture,
 Result<std::vector<std::string>, std::string> PlanFileNames(
     const PlannedPicture& picture, const SplitSettings& settings);
 
-// Every file of a batch: each picture's paths (its location and file
-// names), or why they cannot be known, and the files two pictures, or one
-// picture twice, would write (each path once).
+// Every file of a batch: each picture's paths (the output folder, its
+// folder and the file names), or why they cannot be known, and the files two
+// pictures, or one picture twice, would write (each path once).
 struct BatchFiles {
   std::vector<Result<std::vector<std::string>, std::string>> paths;
   struct Clash {
@@ -35,12 +35,7 @@ struct BatchFiles {
   };
   std::vector<Clash> clashes;
 };
-BatchFiles PlanBatchFiles(const std::vector<PlannedPicture>& pictures,
+BatchFiles PlanBatchFiles(const OutputPlan& plan,
                           const SplitSettings& settings);
-
-// Checks that a file name stays below the location and makes the folders it
-// holds, when it holds any; gives why not, or nothing.
-std::string PrepareFilePath(const std::string& location,
-                            const std::string& name);
 
 }  // namespace pelorine

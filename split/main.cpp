@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "error_line.h"
 #include "file_plan.h"
+#include "interruption.h"
 #include "output_plan.h"
 
 namespace {
@@ -60,21 +61,19 @@ int main(int argc, char** argv) {
   }
   const OutputPlan plan =
       PlanOutput(*pictures, command.output, command.subfolders);
-  if (!plan.clashes.empty()) {
-    for (const auto& [later, earlier] : plan.clashes) {
-      std::fprintf(stderr, "%s\n",
-                   ErrorLine(later, "same name as " + earlier +
-                                        ": their tiles would go to one folder")
-                       .c_str());
+  if (!plan.refusals.empty()) {
+    for (const auto& [picture, reason] : plan.refusals) {
+      std::fprintf(stderr, "%s\n", ErrorLine(picture, reason).c_str());
     }
     std::fprintf(stderr, "%s: nothing written\n", kProgramName);
     return kBadUsage;
   }
-  const BatchFiles files = PlanBatchFiles(plan.pictures, command.settings);
+  const BatchFiles files = PlanBatchFiles(plan, command.settings);
   if (!files.clashes.empty()) return RefuseClashes(files);
   if (command.dry_run) return PrintFiles(plan.pictures, files);
+  RemoveTemporaryFilesWhenInterrupted();
   const bool progress = !command.quiet && isatty(STDERR_FILENO) == 1;
   const size_t failed =
-      SplitPictures(plan.pictures, command.settings, command.jobs, progress);
+      SplitPictures(plan, command.settings, command.jobs, progress);
   return failed == 0 ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "output_plan.h"
+
 namespace pelorine {
 namespace {
 
@@ -106,19 +108,6 @@ std::string NameTemplate::Render(const FileNameFields& fields) const {
     }
   }
   return name;
-}
-
-bool StaysInside(std::string_view relative_path) {
-  if (relative_path.empty()) return false;
-  for (;;) {
-    const size_t slash = relative_path.find('/');
-    const std::string_view component = relative_path.substr(0, slash);
-    if (component.empty() || component == "." || component == "..") {
-      return false;
-    }
-    if (slash == std::string_view::npos) return true;
-    relative_path.remove_prefix(slash + 1);
-  }
 }
 
 }  // namespace pelorine

@@ -41,8 +41,4 @@ class NameTemplate {
   std::vector<Part> parts_;
 };
 
-// Whether a relative path names something inside its folder: not absolute,
-// no empty component, and no "." or "..".
-bool StaysInside(std::string_view relative_path);
-
 }  // namespace pelorine

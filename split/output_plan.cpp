@@ -4,21 +4,25 @@
 #include <map>
 
 namespace pelorine {
-namespace {
 
-std::string AsLocation(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
+bool StaysInside(const std::string& relative) {
+  if (relative.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t end = relative.find('/', start);
+    const std::string part = relative.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
 }
-
-}  // namespace
 
 OutputPlan PlanOutput(const std::vector<PictureInput>& pictures,
                       const std::string& output, bool subfolders) {
   OutputPlan plan;
-  const std::string base = AsLocation(output);
+  plan.folder = output;
   if (pictures.size() == 1 && !subfolders) {
-    plan.pictures.push_back({pictures.front().path, base, false});
+    plan.pictures.push_back({pictures.front().path, ""});
     return plan;
   }
   // Which picture first claimed each folder.
@@ -26,10 +30,19 @@ OutputPlan PlanOutput(const std::vector<PictureInput>& pictures,
   for (const auto& [path, subfolder] : pictures) {
     const std::string name =
         subfolder + std::filesystem::path(path).stem().string();
-    const std::string location = AsLocation(base + name);
-    const auto [first, inserted] = claimed.emplace(location, path);
-    if (!inserted) plan.clashes.emplace_back(path, first->second);
-    plan.pictures.push_back({path, location, true});
+    if (!StaysInside(name)) {
+      plan.refusals.emplace_back(
+          path,
+          "its name gives no folder name for its tiles (\"" + name + "\")");
+      continue;
+    }
+    const auto [first, inserted] = claimed.emplace(name, path);
+    if (!inserted) {
+      plan.refusals.emplace_back(path, "same name as " + first->second +
+                                           ": their tiles would go to one "
+                                           "folder");
+    }
+    plan.pictures.push_back({path, name});
   }
   return plan;
 }

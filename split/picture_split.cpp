@@ -1,14 +1,16 @@
 #include "picture_split.h"
 
-#include <filesystem>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "codecs/decode_picture.h"
 #include "codecs/picture_metadata.h"
 #include "file_plan.h"
 #include "io/read_whole_file.h"
+#include "io/write_whole_file.h"
 #include "render/client_area_rendering.h"
+#include "tile_folder.h"
 #include "tiles/tile_set.h"
 
 namespace pelorine {
@@ -34,19 +36,55 @@ DecodeStatus DecodeOriented(Bytes bytes, Orientation orientation,
   return SendRows(*turned, sink);
 }
 
-// Empty when the folder is there or was made.
-std::string MakeOwnFolder(const PlannedPicture& picture) {
-  if (!picture.own_folder || picture.location.empty()) return {};
-  std::error_code error;
-  std::filesystem::create_directories(picture.location, error);
-  if (!error) return {};
-  return "cannot create the folder " + picture.location + ": " +
-         error.message();
-}
+// Writes the picture's files into its folder, opened once it is needed; a
+// name that holds folders has them made inside it.
+class PictureFiles {
+ public:
+  PictureFiles(const PlannedPicture& picture, const std::string& output,
+               const BatchInputs& inputs, FlushToDisk flush)
+      : picture_(picture), output_(output), inputs_(inputs), flush_(flush) {}
+
+  // Why the picture's folder cannot be had, or nothing.
+  const std::string& Open() {
+    if (!folder_) folder_ = OpenTileFolder(output_, picture_.subfolder);
+    return folder_->problem;
+  }
+
+  // Why the file was not written, or nothing.
+  std::string Write(const std::string& name, Bytes bytes) {
+    if (!StaysInside(name)) return "it would not be inside the output folder";
+    if (const std::string& problem = Open(); !problem.empty()) return problem;
+    const size_t slash = name.rfind('/');
+    const std::string file_name = name.substr(slash + 1);
+    std::optional<TileFolder> below;
+    if (slash != std::string::npos) {
+      const std::string subfolder =
+          (picture_.subfolder.empty() ? "" : picture_.subfolder + "/") +
+          name.substr(0, slash);
+      below = OpenTileFolder(output_, subfolder);
+      if (!below->fd) return below->problem;
+    }
+    const int folder = below ? below->fd.get() : folder_->fd.get();
+    if (const std::string* input = inputs_.PictureAt(folder, file_name)) {
+      return "it would replace " + *input + ", a picture of this batch";
+    }
+    const FileStatus written =
+        WriteWholeFileAt(folder, file_name, bytes, flush_);
+    return written ? std::string() : written.failure().reason();
+  }
+
+ private:
+  const PlannedPicture& picture_;
+  const std::string& output_;
+  const BatchInputs& inputs_;
+  FlushToDisk flush_;
+  std::optional<TileFolder> folder_;
+};
 
 std::vector<std::string> SplitIntoTiles(const PlannedPicture& picture,
                                         const SplitSettings& settings,
-                                        Bytes bytes, Orientation orientation) {
+                                        Bytes bytes, Orientation orientation,
+                                        PictureFiles& files) {
   const TileGrid& grid = settings.grid;
   ClientAreaRenderer renderer(
       {grid.client_area_width(), grid.client_area_height(), settings.background,
@@ -61,22 +99,18 @@ std::vector<std::string> SplitIntoTiles(const PlannedPicture& picture,
   const TileSet tiles =
       CutTileSet(client_area, grid, settings.frame, settings.background);
 
-  if (std::string problem = MakeOwnFolder(picture); !problem.empty()) {
+  if (const std::string& problem = files.Open(); !problem.empty()) {
     return {problem};
   }
-  auto name = [&](const TileSlot& slot) {
-    return PlannedFileName(picture, settings, slot, grid.columns);
-  };
   std::vector<std::string> problems;
-  for (size_t i = 0; i < grid.count(); ++i) {
-    if (std::string problem =
-            PrepareFilePath(picture.location, name(grid.slot(i)));
-        !problem.empty()) {
-      return {problem};
-    }
-  }
-  for (const TileFileFailure& failure :
-       WriteTileFiles(tiles, grid, picture.location, settings.format, name)) {
+  for (const TileFileFailure& failure : WriteTileFilesWith(
+           tiles, grid, settings.format,
+           [&](const std::string&name, Bytes file) {
+             return files.Write(name, file);
+           },
+           [&](const TileSlot&slot) {
+             return PlannedFileName(picture, settings, slot, grid.columns);
+           })) {
     problems.push_back("cannot write " + failure.file_name + ": " +
                        failure.reason);
   }
@@ -87,36 +121,23 @@ std::vector<std::string> SplitIntoTiles(const PlannedPicture& picture,
 std::vector<std::string> SplitIntoCells(const PlannedPicture& picture,
                                         const SplitSettings& settings,
                                         Bytes bytes,
-                                        const PictureMetadata& metadata) {
+                                        const PictureMetadata& metadata,
+                                        PictureFiles& files) {
   std::vector<std::string> problems;
-  bool folder_tried = false;
-  bool folder_ready = false;
   CellCutter cutter(
       settings.cells, metadata.icc_profile,
       [&](const TileSlot& slot, std::vector<uint8_t> file) {
-        if (!folder_tried) {
-          folder_tried = true;
-          std::string problem = MakeOwnFolder(picture);
-          folder_ready = problem.empty();
-          if (!folder_ready) problems.push_back(std::move(problem));
+        // A folder that cannot be had is one problem, not one a cell.
+        if (const std::string& problem = files.Open(); !problem.empty()) {
+          if (problems.empty()) problems.push_back(problem);
+          return;
         }
-        if (!folder_ready) return;
         const std::string name =
             PlannedFileName(picture, settings, slot, cutter.layout().columns);
-        if (std::string problem = PrepareFilePath(picture.location, name);
-            !problem.empty()) {
-          problems.push_back(std::move(problem));
-          return;
-        }
-        if (file.empty()) {
-          problems.push_back("cannot encode " + name);
-          return;
-        }
-        if (const FileStatus written = WriteWholeFile(
-                picture.location + name, file, settings.format.flush);
-            !written) {
-          problems.push_back("cannot write " + name + ": " +
-                             written.failure().reason());
+        const std::string reason = file.empty() ? "Cell could not be encoded"
+                                                : files.Write(name, file);
+        if (!reason.empty()) {
+          problems.push_back("cannot write " + name + ": " + reason);
         }
       });
   if (const DecodeStatus decoded =
@@ -131,6 +152,8 @@ std::vector<std::string> SplitIntoCells(const PlannedPicture& picture,
 }  // namespace
 
 std::vector<std::string> SplitPicture(const PlannedPicture& picture,
+                                      const std::string& output,
+                                      const BatchInputs& inputs,
                                       const SplitSettings& settings) {
   const FileResult<std::vector<uint8_t>> bytes = ReadWholeFile(picture.path);
   if (!bytes) return {"cannot be read: " + bytes.failure().reason()};
@@ -140,10 +163,11 @@ std::vector<std::string> SplitPicture(const PlannedPicture& picture,
   }
   if (!settings.orient) metadata.orientation = kAsStored;
   if (settings.strip) metadata.icc_profile.clear();
+  PictureFiles files(picture, output, inputs, settings.format.flush);
   if (settings.cut_cells) {
-    return SplitIntoCells(picture, settings, *bytes, metadata);
+    return SplitIntoCells(picture, settings, *bytes, metadata, files);
   }
-  return SplitIntoTiles(picture, settings, *bytes, metadata.orientation);
+  return SplitIntoTiles(picture, settings, *bytes, metadata.orientation, files);
 }
 
 }  // namespace pelorine

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_inputs.h"
 #include "cells/cell_cutter.h"
 #include "image/rgb_image.h"
 #include "name_template.h"
@@ -32,15 +33,19 @@ struct SplitSettings {
   NameTemplate names;
 };
 
-// Cuts the picture as the settings say and writes its files: the tiles of
-// the window's preview, rendered in a client area the grid spans, or the
+// Cuts the picture as the settings say and writes its files into the output
+// folder `output` (or the picture's folder inside it): the tiles of the
+// window's preview, rendered in a client area the grid spans, or the
 // picture's full-size cells. Gives what went wrong, one reason per line
 // ("cannot write 3.jpg: Permission denied"), none when every file was
 // written. A picture that cannot be read or decoded writes nothing, not even
-// its folder (for cells: nothing once its first band of cells is complete);
-// a file that cannot be written does not keep the others back. Memory that
-// cannot be had throws std::bad_alloc.
+// its folder (for cells: nothing more once its first band of cells is
+// complete); a file that cannot be written, or would replace one of the
+// batch's `inputs`, does not keep the others back. Memory that cannot be had
+// throws std::bad_alloc.
 std::vector<std::string> SplitPicture(const PlannedPicture& picture,
+                                      const std::string& output,
+                                      const BatchInputs& inputs,
                                       const SplitSettings& settings);
 
 }  // namespace pelorine

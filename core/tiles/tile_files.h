@@ -30,18 +30,29 @@ struct TileFileFailure {
   std::string reason;
 };
 
-// A tile's file name, which may hold folders below the location.
-using TileFileNamer = std::function<std::string(const TileSlot& slot)>;
-
 // Encodes every tile of the grid and writes it, atomically, to `location`
-// followed by its file name (TileFileName unless `name` is given);
-// `location` is a folder ending in "/", or empty for the current folder.
-// Every tile is attempted whatever happened to the others; gives the
-// failures in reading order, none when all were written.
+// followed by its file name; `location` is a folder ending in "/", or empty
+// for the current folder. Every tile is attempted whatever happened to the
+// others; gives the failures in reading order, none when all were written.
 std::vector<TileFileFailure> WriteTileFiles(const TileSet& tiles,
                                             const TileGrid& grid,
                                             const std::string& location,
-                                            const TileFileFormat& format,
-                                            const TileFileNamer& name = {});
+                                            const TileFileFormat& format);
+
+// Writes one tile's file: its name and bytes in; why it was not written out,
+// nothing when it was.
+using TileFileWriter =
+    std::function<std::string(const std::string& file_name, Bytes bytes)>;
+
+// A tile's file name; it may hold folders.
+using TileFileNamer = std::function<std::string(const TileSlot& slot)>;
+
+// The same, each encoded tile handed to `write` under its file name
+// (TileFileName unless `name` is given).
+std::vector<TileFileFailure> WriteTileFilesWith(const TileSet& tiles,
+                                                const TileGrid& grid,
+                                                const TileFileFormat& format,
+                                                const TileFileWriter& write,
+                                                const TileFileNamer& name = {});
 
 }  // namespace pelorine
