@@ -1,5 +1,6 @@
 #include "picture_selection.h"
 
+#include "codecs/picture_formats.h"
 #include "picture_loading.h"
 
 namespace pelorine {
@@ -7,17 +8,18 @@ namespace {
 
 constexpr char kFilterNotice[] = "图片版权归其作者所有";
 constexpr char kSupportedPictures[] = "所有支持的图片";
-constexpr const char* kSupportedExtensions[] = {"jpg", "jpeg", "jpe", "bmp",
-                                                "dib", "gif",  "ico", "cur",
-                                                "pcx", "png",  "webp"};
 
-// Lower case, then upper case: some dialogs match names case-sensitively.
+// Every kind's extensions in the table's order, lower case, then upper
+// case: some dialogs match names case-sensitively.
 QString SupportedPatterns() {
   QStringList patterns;
   for (const bool upper : {false, true}) {
-    for (const char* extension : kSupportedExtensions) {
-      const QString name = QString::fromLatin1(extension);
-      patterns << QStringLiteral("*.") + (upper ? name.toUpper() : name);
+    for (const PictureFormat& format : PictureFormats()) {
+      for (const std::string_view extension : format.extensions) {
+        const QString name = QString::fromLatin1(
+            extension.data(), static_cast<qsizetype>(extension.size()));
+        patterns << QStringLiteral("*.") + (upper ? name.toUpper() : name);
+      }
     }
   }
   return patterns.join(QLatin1Char(' '));

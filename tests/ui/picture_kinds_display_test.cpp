@@ -66,7 +66,8 @@ Rgb PaletteColour(int index) {
 RgbImage PalettePicture(int width, int height) {
   RgbImage image = Filled(width, height, {});
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) image.set(x, y, PaletteColour((x + y) % 64));
+    for (int x = 0; x < width; ++x)
+      image.set(x, y, PaletteColour((x + y) % 64));
   }
   return image;
 }

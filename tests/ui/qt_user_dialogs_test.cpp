@@ -145,9 +145,9 @@ QStringList ListedNames(const QListView& list) {
 // The picture dialog's last entry lists a picture of every kind the canvas
 // shows, whatever the case of its name, and nothing else.
 TEST_F(OpenFileDialogTest, ThePictureDialogsLastEntryListsEveryKind) {
-  const QStringList pictures = {"a.jpg", "b.JPEG", "c.jpe",  "d.bmp",
-                                "e.dib", "f.GIF",  "g.ico",  "h.cur",
-                                "i.PCX", "j.png",  "k.webp", "l.WEBP"};
+  const QStringList pictures = {"a.jpg",  "b.JPEG", "c.jpe", "d.bmp", "e.dib",
+                                "f.GIF",  "g.ico",  "h.cur", "i.PCX", "j.png",
+                                "k.webp", "l.WEBP", "m.tif", "n.TIFF"};
   for (const QString& name : pictures.mid(1)) {
     QFile file(folder_.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
