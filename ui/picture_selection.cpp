@@ -1,5 +1,7 @@
 #include "picture_selection.h"
 
+#include <string_view>
+
 #include "codecs/picture_formats.h"
 #include "picture_loading.h"
 
@@ -8,9 +10,8 @@ namespace {
 
 constexpr char kFilterNotice[] = "图片版权归其作者所有";
 constexpr char kSupportedPictures[] = "所有支持的图片";
-
-// Every kind's extensions in the table's order, lower case, then upper
-// case: some dialogs match names case-sensitively.
+// Every kind's extensions in the table's order, lower case, then upper case:
+// some dialogs match names case-sensitively.
 QString SupportedPatterns() {
   QStringList patterns;
   for (const bool upper : {false, true}) {

@@ -12,7 +12,6 @@ struct DecodeLimits {
 };
 
 // True when a width x height picture is positive and within the limits.
-bool FitsLimits(int64_t width, int64_t height,
-                const DecodeLimits& limits = {});
+bool FitsLimits(int64_t width, int64_t height, const DecodeLimits& limits = {});
 
 }  // namespace pelorine

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "codecs/picture_formats.h"
 #include "picture_selection.h"
 
 namespace pelorine {
@@ -142,12 +143,38 @@ QStringList ListedNames(const QListView& list) {
   return names;
 }
 
+// A file for every extension of every kind the canvas shows, every other
+// one in upper case, and one more upper-case name of the first kind: "a.jpg",
+// "b.JPEG", ...
+QStringList PictureNamesOfEveryKind() {
+  QStringList names;
+  for (const PictureFormat& format : PictureFormats()) {
+    for (const std::string_view extension : format.extensions) {
+      const QString suffix = QString::fromLatin1(
+          extension.data(), static_cast<qsizetype>(extension.size()));
+      names << QString(QChar(static_cast<char16_t>(u'a' + names.size()))) +
+                   QLatin1Char('.') +
+                   (names.size() % 2 == 1 ? suffix.toUpper() : suffix);
+    }
+  }
+  const std::string_view first = PictureFormats().front().extensions.front();
+  names << QString(QChar(static_cast<char16_t>(u'a' + names.size()))) +
+               QLatin1Char('.') +
+               QString::fromLatin1(first.data(),
+                                   static_cast<qsizetype>(first.size()))
+                   .toUpper();
+  return names;
+}
+
 // The picture dialog's last entry lists a picture of every kind the canvas
 // shows, whatever the case of its name, and nothing else.
 TEST_F(OpenFileDialogTest, ThePictureDialogsLastEntryListsEveryKind) {
-  const QStringList pictures = {"a.jpg",  "b.JPEG", "c.jpe", "d.bmp", "e.dib",
-                                "f.GIF",  "g.ico",  "h.cur", "i.PCX", "j.png",
-                                "k.webp", "l.WEBP", "m.tif", "n.TIFF"};
+  const QStringList pictures = PictureNamesOfEveryKind();
+  ASSERT_EQ(pictures.first(), QStringLiteral("a.jpg"));
+  {
+    QFile file(folder_.filePath(QStringLiteral("z.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
   for (const QString& name : pictures.mid(1)) {
     QFile file(folder_.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -172,7 +172,7 @@ Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits) {
       kFileHeaderSize + header->header_size + header->masks_after_header();
   const size_t table_end =
       *pixel_offset >= table_start ? *pixel_offset : bytes.size();
-  const DibPalette palette = ReadDibColourTable(
+  const Palette palette = ReadDibPalette(
       bytes.subspan(std::min(table_start, table_end),
                     table_end - std::min(table_start, table_end)),
       header->colour_entry_size,
@@ -184,8 +184,8 @@ Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits) {
         AllocatePicture(header->width, height, true, limits);
     if (!picture) return picture;
     const DecodeStatus pixels = DecodeBitmapRunLength(
-        bytes.subspan(*pixel_offset), header->bits_per_pixel, top_down,
-        palette.entries(), *picture);
+        bytes.subspan(*pixel_offset), header->bits_per_pixel, top_down, palette,
+        *picture);
     if (!pixels) return pixels.failure();
     return picture;
   }
@@ -204,8 +204,8 @@ Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits) {
       header->bits_per_pixel == 16 || header->bit_fields()
           ? DecodeBitFieldPixels(*pixels, header->bits_per_pixel, top_down,
                                  *masks, picture->image)
-          : DecodeDibPixels(*pixels, header->bits_per_pixel, top_down,
-                            palette.entries(), picture->image);
+          : DecodeDibPixels(*pixels, header->bits_per_pixel, top_down, palette,
+                            picture->image);
   if (!filled) return CutShort(kKind);
   return picture;
 }

@@ -16,17 +16,16 @@ constexpr uint8_t kCovered = 255;
 // row of a bottom-up picture.
 class RunWriter {
  public:
-  RunWriter(std::span<const Rgb> palette, bool top_down,
-            DecodedPicture& picture)
+  RunWriter(const Palette& palette, bool top_down, DecodedPicture& picture)
       : palette_(palette), top_down_(top_down), picture_(picture) {}
 
   bool finished() const { return line_ >= picture_.height(); }
   // Sets the next pixel, when it lies within the row, to palette entry
-  // `index` (black beyond the palette).
+  // `index`.
   void Put(uint8_t index) {
     if (column_ < picture_.width() && !finished()) {
       const int y = top_down_ ? line_ : picture_.height() - 1 - line_;
-      const Rgb colour = index < palette_.size() ? palette_[index] : Rgb{};
+      const Rgb colour = palette_[index];
       uint8_t* pixel = picture_.image.row(y) + size_t{3} * column_;
       pixel[0] = colour.red;
       pixel[1] = colour.green;
@@ -46,24 +45,17 @@ class RunWriter {
   }
 
  private:
-  std::span<const Rgb> palette_;
+  const Palette& palette_;
   bool top_down_;
   DecodedPicture& picture_;
   int64_t column_ = 0;
   int64_t line_ = 0;
 };
 
-// The index of pixel `i` of a run or absolute run: RLE8 takes a byte a
-// pixel; RLE4 alternates a byte's high and low halves.
-uint8_t RunIndex(uint8_t byte, size_t i, int bits_per_pixel) {
-  if (bits_per_pixel == 8) return byte;
-  return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
-}
-
 }  // namespace
 
 DecodeStatus DecodeBitmapRunLength(Bytes data, int bits_per_pixel,
-                                   bool top_down, std::span<const Rgb> palette,
+                                   bool top_down, const Palette& palette,
                                    DecodedPicture& picture) {
   RunWriter writer(palette, top_down, picture);
   size_t at = 0;
@@ -73,8 +65,10 @@ DecodeStatus DecodeBitmapRunLength(Bytes data, int bits_per_pixel,
     const uint8_t value = data[at + 1];
     at += 2;
     if (count != kEscape) {
+      // RLE4 runs alternate the byte's high and low halves.
       for (size_t i = 0; i < count; ++i) {
-        writer.Put(RunIndex(value, i, bits_per_pixel));
+        writer.Put(
+            PackedIndex(&value, i % (8 / bits_per_pixel), bits_per_pixel));
       }
     } else if (value == kEndOfLine) {
       writer.EndLine();
@@ -90,8 +84,7 @@ DecodeStatus DecodeBitmapRunLength(Bytes data, int bits_per_pixel,
       const size_t padded = (bytes + 1) / 2 * 2;
       if (data.size() - at < padded) return CutShort("Windows bitmap");
       for (size_t i = 0; i < value; ++i) {
-        const uint8_t byte = data[at + i * bits_per_pixel / 8];
-        writer.Put(RunIndex(byte, i, bits_per_pixel));
+        writer.Put(PackedIndex(data.data() + at, i, bits_per_pixel));
       }
       at += padded;
     }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <span>
-
 #include "errors/decode_failure.h"
 #include "image/bytes.h"
 #include "image/decoded_picture.h"
-#include "image/rgb_image.h"
+#include "image/palette.h"
 
 namespace pelorine {
 
@@ -19,7 +17,7 @@ namespace pelorine {
 // the right edge are cut off; data that ends before the picture does is cut
 // short.
 DecodeStatus DecodeBitmapRunLength(Bytes data, int bits_per_pixel,
-                                   bool top_down, std::span<const Rgb> palette,
+                                   bool top_down, const Palette& palette,
                                    DecodedPicture& picture);
 
 }  // namespace pelorine

@@ -16,10 +16,6 @@ std::optional<size_t> DibRowUsedBytes(int64_t width, int bits_per_pixel) {
   return static_cast<size_t>((unsigned_width * bits + 7) / 8);
 }
 
-Rgb PaletteColour(std::span<const Rgb> palette, uint8_t index) {
-  return index < palette.size() ? palette[index] : Rgb{};
-}
-
 }  // namespace
 
 bool IsSupportedDibDepth(int bits_per_pixel) {
@@ -73,14 +69,14 @@ std::string DibCompressionName(uint32_t compression) {
   return name;
 }
 
-DibPalette ReadDibColourTable(Bytes table, size_t entry_size, size_t entries) {
-  DibPalette palette;
+Palette ReadDibPalette(Bytes table, size_t entry_size, size_t entries) {
+  Palette palette{};
   if (entry_size < 3) return palette;
-  palette.count =
-      std::min({entries, table.size() / entry_size, palette.colours.size()});
-  for (size_t i = 0; i < palette.count; ++i) {
+  const size_t count =
+      std::min({entries, table.size() / entry_size, palette.size()});
+  for (size_t i = 0; i < count; ++i) {
     const uint8_t* entry = table.data() + i * entry_size;
-    palette.colours[i] = {entry[2], entry[1], entry[0]};
+    palette[i] = {entry[2], entry[1], entry[0]};
   }
   return palette;
 }
@@ -97,7 +93,7 @@ uint8_t DibPackedIndex(const uint8_t* row, size_t x, int bits_per_pixel) {
 }
 
 bool DecodeDibPixels(Bytes pixels, int bits_per_pixel, bool top_down,
-                     std::span<const Rgb> palette, RgbImage& image,
+                     const Palette& palette, RgbImage& image,
                      std::span<uint8_t> fourth_bytes) {
   if (!IsSupportedDibDepth(bits_per_pixel)) return false;
   const int width = image.width;
@@ -118,7 +114,7 @@ bool DecodeDibPixels(Bytes pixels, int bits_per_pixel, bool top_down,
     for (size_t x = 0; x < static_cast<size_t>(width); ++x, out += 3) {
       Rgb colour;
       if (bits_per_pixel <= 8) {
-        colour = PaletteColour(palette, DibPackedIndex(row, x, bits_per_pixel));
+        colour = palette[PackedIndex(row, x, bits_per_pixel)];
       } else {
         const uint8_t* pixel = row + x * bytes_per_pixel;
         colour = {pixel[2], pixel[1], pixel[0]};

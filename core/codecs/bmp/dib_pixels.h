@@ -8,6 +8,7 @@
 #include <string>
 
 #include "image/decoded_picture.h"
+#include "image/palette.h"
 #include "image/rgb_image.h"
 
 namespace pelorine {
@@ -36,29 +37,17 @@ std::optional<size_t> DibPixelArraySize(int64_t width, int64_t height,
 // Depths above 8 bits have no table.
 size_t DibColourTableEntries(uint32_t colours_used, int bits_per_pixel);
 
-// A colour table of at most 256 entries, held without allocating.
-struct DibPalette {
-  std::array<Rgb, 256> colours{};
-  size_t count = 0;
-  std::span<const Rgb> entries() const { return {colours.data(), count}; }
-};
-
 // Up to `entries` (at most 256) colour-table entries of `entry_size` bytes
 // (B, G, R and, for 4-byte entries, an ignored byte); as many as `table`
 // holds in full.
-DibPalette ReadDibColourTable(Bytes table, size_t entry_size, size_t entries);
-
-// The palette index of pixel `x` of a row of 1, 4 or 8 bits per pixel, most
-// significant bits first.
-uint8_t DibPackedIndex(const uint8_t* row, size_t x, int bits_per_pixel);
+Palette ReadDibPalette(Bytes table, size_t entry_size, size_t entries);
 
 // Fills `image` (already sized) from the pixel array, which must hold
-// DibPixelArraySize bytes, else nothing is written and the result is false.
-// Indexes beyond `palette` read as black. For 32-bit pixels, when
-// `fourth_bytes` is not empty it receives each pixel's fourth byte in image
-// order (it must hold width x height bytes).
+// DibPixelArraySize bytes, else nothing is written and the result is false. For
+// 32-bit pixels, when `fourth_bytes` is not empty it receives each pixel's
+// fourth byte in image order (it must hold width x height bytes).
 bool DecodeDibPixels(Bytes pixels, int bits_per_pixel, bool top_down,
-                     std::span<const Rgb> palette, RgbImage& image,
+                     const Palette& palette, RgbImage& image,
                      std::span<uint8_t> fourth_bytes = {});
 
 }  // namespace pelorine

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image/palette.h"
+
 namespace pelorine {
 namespace {
 
@@ -70,8 +72,8 @@ bool ReadExtension(GifFileType* gif, int& transparent_index) {
 }
 
 // Indices beyond the colour map read as black.
-std::array<Rgb, 256> MakePalette(const ColorMapObject& map) {
-  std::array<Rgb, 256> palette{};
+Palette MakePalette(const ColorMapObject& map) {
+  Palette palette{};
   const int count = std::clamp(map.ColorCount, 0, 256);
   for (int i = 0; i < count; ++i) {
     palette[i] = {map.Colors[i].Red, map.Colors[i].Green, map.Colors[i].Blue};
@@ -111,7 +113,7 @@ Decoded<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
       AllocatePicture(screen_width, screen_height, /*with_alpha=*/true, limits);
   if (!picture) return picture;
 
-  const std::array<Rgb, 256> palette = MakePalette(*map);
+  const Palette palette = MakePalette(*map);
   std::vector<GifPixelType> line(image.Width);
   const int visible_columns = static_cast<int>(
       std::clamp<int64_t>(screen_width - image.Left, 0, image.Width));

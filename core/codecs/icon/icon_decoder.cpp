@@ -58,7 +58,7 @@ void ApplyAndMask(Bytes mask, DecodedPicture& picture) {
     const uint8_t* row = mask.data() + (height - 1 - y) * stride;
     uint8_t* alpha = picture.alpha.data() + y * width;
     for (size_t x = 0; x < width; ++x) {
-      alpha[x] = DibPackedIndex(row, x, 1) ? kTransparent : kOpaque;
+      alpha[x] = PackedIndex(row, x, 1) ? kTransparent : kOpaque;
     }
   }
 }
@@ -114,13 +114,13 @@ Decoded<DecodedPicture> DecodeDibEntry(Bytes data, const DecodeLimits& limits) {
   Decoded<DecodedPicture> picture =
       AllocatePicture(width, height, true, limits);
   if (!picture) return picture;
-  const DibPalette palette =
-      ReadDibColourTable(*table, kColourEntrySize, table_entries);
+  const Palette palette =
+      ReadDibPalette(*table, kColourEntrySize, table_entries);
   // 32-bit pixels leave their fourth byte in the alpha plane; it stands
   // unless every byte of it is 0, when the mask decides instead.
   std::span<uint8_t> fourth_bytes;
   if (bits_per_pixel == 32) fourth_bytes = picture->alpha;
-  if (!DecodeDibPixels(*colour_pixels, bits_per_pixel, false, palette.entries(),
+  if (!DecodeDibPixels(*colour_pixels, bits_per_pixel, false, palette,
                        picture->image, fourth_bytes)) {
     return CutShort(kKind);
   }

@@ -1,18 +1,14 @@
 #include "codecs/jpeg/jpeg_decoder.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-// jpeglib.h needs size_t and FILE declared before it.
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
+#include "codecs/jpeg/libjpeg_errors.h"
+// jerror.h names the library's errors; it needs jpeglib.h first.
 #include <jerror.h>
-// clang-format on
 
 namespace pelorine {
 namespace {
@@ -32,18 +28,13 @@ constexpr long kLibraryWorkingMemory = 64L << 20;
 // that many rows per call lets it deliver a whole MCU row at once.
 constexpr JDIMENSION kRowsPerRead = 16;
 
-// Why the library gave up, kept until the longjmp has left it.
-enum class Abandoned { kNot, kLibraryError, kTooManyScans };
-
 // Everything libjpeg works on, in one trivially destructible block: a
 // longjmp out of the library must not skip any destructor.
 struct JpegSession {
   jpeg_decompress_struct decompressor;
-  jpeg_error_mgr errors;
+  LibjpegErrors errors;
   jpeg_progress_mgr progress;
-  std::jmp_buf abandon;
-  Abandoned abandoned;
-  char message[JMSG_LENGTH_MAX];
+  bool too_many_scans;
 };
 static_assert(std::is_trivially_destructible_v<JpegSession>);
 
@@ -51,25 +42,12 @@ JpegSession& SessionOf(j_common_ptr library) {
   return *static_cast<JpegSession*>(library->client_data);
 }
 
-[[noreturn]] void AbandonDecode(j_common_ptr library) {
-  JpegSession& session = SessionOf(library);
-  if (session.abandoned == Abandoned::kNot) {
-    session.abandoned = Abandoned::kLibraryError;
-    library->err->format_message(library, session.message);
-  }
-  std::longjmp(session.abandon, 1);
-}
-
-// Warnings (a premature end of the data among them) let the decode go on;
-// nothing is ever printed.
-void IgnoreMessage(j_common_ptr, int) {}
-void IgnoreOutput(j_common_ptr) {}
-
+// Warnings (a premature end of the data among them) let the decode go on.
 void LimitScans(j_common_ptr library) {
   JpegSession& session = SessionOf(library);
   if (session.decompressor.input_scan_number > kMaxScans) {
-    session.abandoned = Abandoned::kTooManyScans;
-    AbandonDecode(library);
+    session.too_many_scans = true;
+    library->err->error_exit(library);
   }
 }
 
@@ -197,12 +175,14 @@ void CropToLeft(jpeg_decompress_struct& decompressor, int columns) {
 }
 
 DecodeFailure LibraryFailure(const JpegSession& session) {
-  if (session.abandoned == Abandoned::kTooManyScans) {
+  if (session.too_many_scans) {
     return NotSupported("JPEG of more than " + std::to_string(kMaxScans) +
                         " scans");
   }
-  if (session.errors.msg_code == JERR_OUT_OF_MEMORY) return OutOfMemory();
-  return Damaged(kKind, session.message);
+  if (session.errors.manager.msg_code == JERR_OUT_OF_MEMORY) {
+    return OutOfMemory();
+  }
+  return Damaged(kKind, session.errors.message);
 }
 
 // The whole libjpeg conversation. The library may longjmp back to the setjmp
@@ -213,12 +193,9 @@ DecodeStatus DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
                                const DecodeLimits& limits,
                                PictureRowSink& sink) {
   jpeg_decompress_struct& decompressor = session.decompressor;
-  decompressor.err = jpeg_std_error(&session.errors);
-  session.errors.error_exit = AbandonDecode;
-  session.errors.emit_message = IgnoreMessage;
-  session.errors.output_message = IgnoreOutput;
+  decompressor.err = UseLibjpegErrors(session.errors);
   decompressor.client_data = &session;
-  if (setjmp(session.abandon) != 0) return LibraryFailure(session);
+  if (setjmp(session.errors.abandon) != 0) return LibraryFailure(session);
 
   jpeg_create_decompress(&decompressor);
   session.progress.progress_monitor = LimitScans;

@@ -1,15 +1,10 @@
 #include "codecs/jpeg/jpeg_encoder.h"
 
-#include <csetjmp>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
 
-// jpeglib.h needs size_t and FILE declared before it.
-// clang-format off
-#include <cstdio>
-#include <jpeglib.h>
-// clang-format on
+#include "codecs/jpeg/libjpeg_errors.h"
 
 namespace pelorine {
 namespace {
@@ -18,34 +13,20 @@ namespace {
 // longjmp out of the library must not skip any destructor.
 struct JpegWriteSession {
   jpeg_compress_struct compressor;
-  jpeg_error_mgr errors;
-  std::jmp_buf abandon;
+  LibjpegErrors errors;
   // The library's memory destination: a malloc'ed buffer that it grows.
   unsigned char* file;
   unsigned long file_size;
 };
 static_assert(std::is_trivially_destructible_v<JpegWriteSession>);
 
-[[noreturn]] void AbandonEncode(j_common_ptr library) {
-  std::longjmp(static_cast<JpegWriteSession*>(library->client_data)->abandon,
-               1);
-}
-
-// Nothing is ever printed.
-void IgnoreMessage(j_common_ptr, int) {}
-void IgnoreOutput(j_common_ptr) {}
-
 // The whole libjpeg conversation. The library may longjmp back to the setjmp
 // here from any call, so this function holds no object with a destructor.
 bool EncodeWithLibjpeg(JpegWriteSession& session, const RgbImage& image,
                        int quality, bool progressive) {
   jpeg_compress_struct& compressor = session.compressor;
-  compressor.err = jpeg_std_error(&session.errors);
-  session.errors.error_exit = AbandonEncode;
-  session.errors.emit_message = IgnoreMessage;
-  session.errors.output_message = IgnoreOutput;
-  compressor.client_data = &session;
-  if (setjmp(session.abandon) != 0) return false;
+  compressor.err = UseLibjpegErrors(session.errors);
+  if (setjmp(session.errors.abandon) != 0) return false;
 
   jpeg_create_compress(&compressor);
   jpeg_mem_dest(&compressor, &session.file, &session.file_size);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/byte_reader.h"
+#include "image/palette.h"
 
 namespace pelorine {
 namespace {
@@ -119,11 +120,9 @@ class RunLengthStream {
   size_t run_left_ = 0;
 };
 
-// The colours of an indexed picture, read once from wherever its layout
-// keeps them.
-using Palette = std::array<Rgb, 256>;
-
-Palette ReadHeader16(Bytes bytes, uint8_t version) {
+// The colours of an indexed picture are read once, from wherever its
+// layout keeps them.
+Palette ReadHeaderPalette(Bytes bytes, uint8_t version) {
   Palette palette{};
   for (size_t i = 0; i < 16; ++i) {
     const uint8_t* entry = bytes.data() + kHeaderPaletteOffset + i * 3;
@@ -134,7 +133,7 @@ Palette ReadHeader16(Bytes bytes, uint8_t version) {
   return palette;
 }
 
-Palette ReadCga(Bytes bytes) {
+Palette ReadCgaPalette(Bytes bytes) {
   const uint8_t foreground = bytes[kCgaForegroundOffset];
   const size_t second_palette = (foreground >> 6) & 1;
   const size_t bright = (foreground >> 5) & 1;
@@ -146,20 +145,13 @@ Palette ReadCga(Bytes bytes) {
   return palette;
 }
 
-Palette ReadTrailing256(Bytes trailing) {
+Palette ReadTrailingPalette(Bytes trailing) {
   Palette palette{};
   for (size_t i = 0; i < palette.size(); ++i) {
     const uint8_t* entry = trailing.data() + 1 + i * 3;
     palette[i] = {entry[0], entry[1], entry[2]};
   }
   return palette;
-}
-
-// The `bits_per_pixel` bits of pixel `x`, most significant bits first.
-size_t PackedValue(const uint8_t* plane, size_t x, int bits_per_pixel) {
-  const size_t bit = x * bits_per_pixel;
-  const int shift = 8 - bits_per_pixel - static_cast<int>(bit % 8);
-  return (plane[bit / 8] >> shift) & ((1u << bits_per_pixel) - 1);
 }
 
 // One decoded scanline (all planes, each `bytes_per_line` long) to pixels.
@@ -175,7 +167,7 @@ void ConvertScanline(PcxLayout layout, int bits_per_pixel, int planes,
       size_t index = 0;
       for (int plane = 0; plane < planes; ++plane) {
         index |=
-            PackedValue(scanline + plane * bytes_per_line, x, bits_per_pixel)
+            PackedIndex(scanline + plane * bytes_per_line, x, bits_per_pixel)
             << (plane * bits_per_pixel);
       }
       colour = palette[index];
@@ -231,7 +223,7 @@ Decoded<DecodedPicture> DecodePcx(Bytes bytes, const DecodeLimits& limits) {
       if (trailing[0] != kPaletteMarker) {
         return Damaged(kKind, "no 256-colour palette at the end");
       }
-      palette = ReadTrailing256(trailing);
+      palette = ReadTrailingPalette(trailing);
       encoded = encoded.first(encoded.size() - kTrailingPaletteSize);
       break;
     }
@@ -239,10 +231,10 @@ Decoded<DecodedPicture> DecodePcx(Bytes bytes, const DecodeLimits& limits) {
       palette[1] = {255, 255, 255};
       break;
     case PcxLayout::kHeader16:
-      palette = ReadHeader16(bytes, version);
+      palette = ReadHeaderPalette(bytes, version);
       break;
     case PcxLayout::kCga:
-      palette = ReadCga(bytes);
+      palette = ReadCgaPalette(bytes);
       break;
   }
   if (static_cast<uint64_t>(height) > UINT64_MAX / scanline_bytes ||
