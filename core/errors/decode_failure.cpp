@@ -40,11 +40,11 @@ DecodeFailure CutShort(std::string_view kind) {
 
 DecodeFailure BeyondLimits(int64_t width, int64_t height,
                            const DecodeLimits& limits) {
-  return {DecodeFailure::Problem::kBeyondLimits,
-          Concatenated({std::to_string(width), " x ", std::to_string(height),
-                        " pixels is beyond the limits (",
-                        Grouped(limits.max_side), " a side, ",
-                        Grouped(limits.max_pixels), " pixels)"})};
+  return {
+      DecodeFailure::Problem::kBeyondLimits,
+      Concatenated({std::to_string(width), " x ", std::to_string(height),
+                    " pixels is beyond the limits (", Grouped(limits.max_side),
+                    " a side, ", Grouped(limits.max_pixels), " pixels)"})};
 }
 
 DecodeFailure OutOfMemory() {
@@ -61,9 +61,9 @@ DecodeStatus CheckPictureSize(std::string_view kind, int64_t width,
                               int64_t height, const DecodeLimits& limits) {
   if (FitsLimits(width, height, limits)) return {};
   if (width <= 0 || height <= 0) {
-    return Damaged(kind, Concatenated({"a side of no pixels: ",
-                                       std::to_string(width), " x ",
-                                       std::to_string(height)}));
+    return Damaged(kind,
+                   Concatenated({"a side of no pixels: ", std::to_string(width),
+                                 " x ", std::to_string(height)}));
   }
   return BeyondLimits(width, height, limits);
 }

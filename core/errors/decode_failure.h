@@ -13,12 +13,12 @@ namespace pelorine {
 // the command prints `reason`.
 struct DecodeFailure {
   enum class Problem {
-    kNotAPicture,    // of no kind Pelorine reads
-    kDamaged,        // the data contradicts its own format
-    kCutShort,       // the data ends before the picture does
-    kBeyondLimits,   // larger than the picture limits
-    kOutOfMemory,    // the memory for the picture cannot be had
-    kNotSupported,   // a variant of a kind Pelorine reads, but not this one
+    kNotAPicture,   // of no kind Pelorine reads
+    kDamaged,       // the data contradicts its own format
+    kCutShort,      // the data ends before the picture does
+    kBeyondLimits,  // larger than the picture limits
+    kOutOfMemory,   // the memory for the picture cannot be had
+    kNotSupported,  // a variant of a kind Pelorine reads, but not this one
   };
 
   Problem problem;
