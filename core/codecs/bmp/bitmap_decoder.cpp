@@ -166,15 +166,17 @@ Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits) {
       !size) {
     return size.failure();
   }
-  // The table ends where the pixels start when they follow it; entries that
-  // it cannot hold read as black.
-  const size_t table_start =
-      kFileHeaderSize + header->header_size + header->masks_after_header();
-  const size_t table_end =
-      *pixel_offset >= table_start ? *pixel_offset : bytes.size();
+  // The table ends where the pixels start when they follow it, and with the
+  // file; entries that it cannot hold read as black.
+  const size_t table_end = std::min<size_t>(
+      *pixel_offset >= kFileHeaderSize + header->header_size ? *pixel_offset
+                                                             : bytes.size(),
+      bytes.size());
+  const size_t table_start = std::min(
+      kFileHeaderSize + header->header_size + header->masks_after_header(),
+      table_end);
   const Palette palette = ReadDibPalette(
-      bytes.subspan(std::min(table_start, table_end),
-                    table_end - std::min(table_start, table_end)),
+      bytes.subspan(table_start, table_end - table_start),
       header->colour_entry_size,
       DibColourTableEntries(header->colours_used, header->bits_per_pixel));
 

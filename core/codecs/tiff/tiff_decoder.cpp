@@ -148,6 +148,8 @@ DecodeStatus CheckSamples(TIFF* tiff) {
 // True when the header points the first directory beyond the end of the
 // file, as when a writer that puts it last was cut off.
 bool FirstDirectoryBeyondEnd(Bytes bytes) {
+  constexpr size_t kByteOrderAndVersion = 4;
+  if (bytes.size() < kByteOrderAndVersion) return true;
   const bool big_endian = bytes[0] == 'M';
   const bool big_tiff = bytes[big_endian ? 3 : 2] == 43;
   const size_t field = big_tiff ? 8 : 4;
