@@ -3,8 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "codecs/jpeg/jpeg_encoder.h"
@@ -19,12 +20,16 @@ namespace {
 constexpr char kFrameColour[] = "#000000";
 constexpr char kBackgroundColour[] = "#efefef";
 
-const std::map<std::string, DisplayMode> kModes = {
+// Choices in the order the help lists them, the default first.
+template <typename Value>
+using Choices = std::vector<std::pair<std::string, Value>>;
+
+const Choices<DisplayMode> kModes = {
     {"own", DisplayMode::kOwnSize},
     {"fit", DisplayMode::kScaledToFit},
 };
 
-const std::map<std::string, TileFileFormat (*)(int quality)> kFormats = {
+const Choices<TileFileFormat (*)(int quality)> kFormats = {
     {"bmp", [](int) { return BitmapTileFiles(); }},
     {"png",
      [](int) {
@@ -39,8 +44,16 @@ const std::map<std::string, TileFileFormat (*)(int quality)> kFormats = {
      }},
 };
 
+// The value of a choice the parser has already checked.
+template <typename Value>
+const Value& Chosen(const Choices<Value>& choices, const std::string& name) {
+  return std::find_if(choices.begin(), choices.end(),
+                      [&](const auto& choice) { return choice.first == name; })
+      ->second;
+}
+
 TileFileFormat FormatNamed(const std::string& name, int quality) {
-  TileFileFormat format = kFormats.at(name)(quality);
+  TileFileFormat format = Chosen(kFormats, name)(quality);
   // Tiles are small: flushing each one to disk would cost more than making
   // it, and a batch that is cut short is simply run again.
   format.flush = FlushToDisk::kNo;
@@ -48,7 +61,7 @@ TileFileFormat FormatNamed(const std::string& name, int quality) {
 }
 
 template <typename Value>
-std::vector<std::string> NamesOf(const std::map<std::string, Value>& choices) {
+std::vector<std::string> NamesOf(const Choices<Value>& choices) {
   std::vector<std::string> names;
   for (const auto& [name, value] : choices) names.push_back(name);
   return names;
@@ -134,7 +147,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  kProgramName, error.what(), kProgramName);
     return {std::nullopt, kBadUsage};
   }
-  command.settings.mode = kModes.at(mode);
+  command.settings.mode = Chosen(kModes, mode);
   command.settings.format = FormatNamed(format, quality);
   command.settings.frame = *ParseHexColour(frame);
   command.settings.background = *ParseHexColour(background);

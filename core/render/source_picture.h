@@ -17,8 +17,11 @@ namespace pelorine {
 // show under each display mode, and the mode. Each mode's client area is
 // drawn by the first rendering that needs it, from a decode of no more than
 // that mode shows, and kept until the picture or the rendering settings
-// change: a picture is decoded at most once per mode, repaints and cuts never
-// decode or resample again, and the picture at full size is never held.
+// change: a picture is decoded at most once per mode, and repaints and cuts
+// never decode or resample again. JPEG, PNG and WebP rows stream into the
+// rendering; only the kinds whose decoders make the whole picture first
+// (bitmaps, GIF, icons, PCX, interlaced PNG, a WebP frame that does not
+// cover its canvas) hold it at full size, and only while decoding.
 class SourcePicture {
  public:
   // Decodes the bytes into the sink; the canvas shows nothing whatever the

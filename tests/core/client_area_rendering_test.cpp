@@ -67,11 +67,15 @@ TEST(ClientAreaRendering, ScaledToFitFillsExactlyThePlacedRectangle) {
 
 TEST(ClientAreaRendering, TransparentPixelsShowTheBackground) {
   DecodedPicture icon;
-  icon.image = MakeFilledImage(2, 1, {0, 0, 0});
-  icon.alpha = {0, 255};
+  icon.image = MakeFilledImage(4, 1, {0, 0, 0});
+  icon.alpha = {0, 255, 128, 64};
   const RgbImage shown = Render(&icon, DisplayMode::kOwnSize);
   EXPECT_EQ(shown.at(0, 0), kFace);
   EXPECT_EQ(shown.at(1, 0), (Rgb{0, 0, 0}));
+  // Partly covered pixels blend with the background, rounded to the
+  // nearest: 240 x 127 / 255 = 119.5 and 240 x 191 / 255 = 179.8.
+  EXPECT_EQ(shown.at(2, 0), (Rgb{120, 120, 120}));
+  EXPECT_EQ(shown.at(3, 0), (Rgb{180, 180, 180}));
 }
 
 TEST(ClientAreaRendering, APictureCutShortShowsOnlyTheBackground) {

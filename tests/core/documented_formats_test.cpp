@@ -2,8 +2,8 @@
 // format table holds, so a new kind cannot go undocumented.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,7 +22,16 @@ std::string SourceFile(const std::string& path) {
 
 // Line breaks and indentation are the documents' own business.
 std::string WithSingleSpaces(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"(\s+)"), " ");
+  std::string single;
+  for (const char c : text) {
+    const bool space = std::isspace(static_cast<unsigned char>(c)) != 0;
+    if (!space) {
+      single += c;
+    } else if (single.empty() || single.back() != ' ') {
+      single += ' ';
+    }
+  }
+  return single;
 }
 
 std::set<std::string> TableMimeTypes() {
@@ -33,13 +42,17 @@ std::set<std::string> TableMimeTypes() {
   return types;
 }
 
-std::set<std::string> Matches(const std::string& text,
-                              const std::string& pattern) {
+// Every text that stands between `before` and the next `after`.
+std::set<std::string> Between(const std::string& text,
+                              const std::string& before,
+                              const std::string& after) {
   std::set<std::string> found;
-  const std::regex expression(pattern);
-  for (auto match = std::sregex_iterator(text.begin(), text.end(), expression);
-       match != std::sregex_iterator(); ++match) {
-    found.insert((*match)[1].str());
+  for (size_t at = text.find(before); at != std::string::npos;
+       at = text.find(before, at)) {
+    at += before.size();
+    const size_t end = text.find(after, at);
+    if (end == std::string::npos) break;
+    found.insert(text.substr(at, end - at));
   }
   return found;
 }
@@ -60,7 +73,7 @@ TEST(DocumentedFormatsTest, DesktopEntryAndMetainfoOfferTheTablesTypes) {
   const std::string desktop =
       SourceFile("assets/io.github.pelorine.Pelorine.desktop");
   std::set<std::string> desktop_types;
-  for (const std::string& line : Matches(desktop, R"(\nMimeType=([^\n]*))")) {
+  for (const std::string& line : Between(desktop, "\nMimeType=", "\n")) {
     std::istringstream types(line);
     for (std::string type; std::getline(types, type, ';');) {
       if (!type.empty()) desktop_types.insert(type);
@@ -68,8 +81,8 @@ TEST(DocumentedFormatsTest, DesktopEntryAndMetainfoOfferTheTablesTypes) {
   }
   EXPECT_EQ(desktop_types, TableMimeTypes());
   EXPECT_EQ(
-      Matches(SourceFile("assets/io.github.pelorine.Pelorine.metainfo.xml"),
-              R"(<mediatype>([^<]*)</mediatype>)"),
+      Between(SourceFile("assets/io.github.pelorine.Pelorine.metainfo.xml"),
+              "<mediatype>", "</mediatype>"),
       TableMimeTypes());
 }
 

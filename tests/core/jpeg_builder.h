@@ -106,4 +106,22 @@ inline size_t FindSegment(std::span<const uint8_t> file, uint8_t code) {
   return 0;
 }
 
+// Noise, so every pixel of a decode depends on the library's arithmetic.
+inline std::vector<uint8_t> NoiseSamples(int width, int height,
+                                         int components) {
+  std::vector<uint8_t> samples(static_cast<size_t>(width) * height *
+                               components);
+  uint32_t state = 12345;
+  for (uint8_t& sample : samples) {
+    state = state * 1103515245 + 12345;
+    sample = static_cast<uint8_t>(state >> 16);
+  }
+  return samples;
+}
+
+inline std::vector<uint8_t> NoiseJpeg(const JpegRecipe& recipe) {
+  return EncodeJpeg(
+      recipe, NoiseSamples(recipe.width, recipe.height, recipe.components));
+}
+
 }  // namespace pelorine::test

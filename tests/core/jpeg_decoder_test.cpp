@@ -14,6 +14,8 @@
 namespace pelorine {
 namespace {
 
+using test::NoiseSamples;
+
 using test::EncodeJpeg;
 using test::FindSegment;
 using test::JpegRecipe;
@@ -125,18 +127,6 @@ std::vector<uint8_t> LibraryDecode(const std::vector<uint8_t>& file) {
   jpeg_finish_decompress(&decompressor);
   jpeg_destroy_decompress(&decompressor);
   return pixels;
-}
-
-// Noise, so every pixel of the decode depends on the library's arithmetic.
-std::vector<uint8_t> NoiseSamples(int width, int height, int components) {
-  std::vector<uint8_t> samples(static_cast<size_t>(width) * height *
-                               components);
-  uint32_t state = 12345;
-  for (uint8_t& sample : samples) {
-    state = state * 1103515245 + 12345;
-    sample = static_cast<uint8_t>(state >> 16);
-  }
-  return samples;
 }
 
 // The rows pass through buffers of the decoder's own; what arrives must be

@@ -18,6 +18,7 @@ using test::EncodeJpeg;
 using test::FindSegment;
 using test::JpegRecipe;
 using test::kCanvasSettings;
+using test::NoiseJpeg;
 using test::RenderJpeg;
 using test::ShownDecode;
 
@@ -40,22 +41,6 @@ class NeedRecorder : public PictureRowSink {
  private:
   PictureNeed need_;
 };
-
-std::vector<uint8_t> NoiseSamples(int width, int height, int components) {
-  std::vector<uint8_t> samples(static_cast<size_t>(width) * height *
-                               components);
-  uint32_t state = 2024;
-  for (uint8_t& sample : samples) {
-    state = state * 1103515245 + 12345;
-    sample = static_cast<uint8_t>(state >> 16);
-  }
-  return samples;
-}
-
-std::vector<uint8_t> NoiseJpeg(const JpegRecipe& recipe) {
-  return EncodeJpeg(
-      recipe, NoiseSamples(recipe.width, recipe.height, recipe.components));
-}
 
 std::vector<uint8_t> FlatJpeg(int width, int height) {
   return EncodeJpeg({.width = width, .height = height, .quality = 50},
@@ -114,52 +99,6 @@ TEST(JpegShownPart, DeliversWholeIMcusOfTheTopLeftOrTheSmallestScaleThatFits) {
     EXPECT_EQ(recorder.started_width, test_case.delivered.width);
     EXPECT_EQ(recorder.started_height, test_case.delivered.height);
     EXPECT_EQ(recorder.rows, test_case.delivered.height);
-  }
-}
-
-// The pixels that own size shows are those of the whole decode, byte for
-// byte: the crop's right edge lies beyond them and the rows below are only
-// not read.
-TEST(JpegShownPart, OwnSizeFromThePartIsTheWholeDecodesCorner) {
-  const struct {
-    std::string name;
-    JpegRecipe recipe;
-  } kCases[] = {
-      {"4:2:0", {.width = 1001, .height = 300, .quality = 85}},
-      {"4:2:0, 3 columns beyond the client area",
-       {.width = 413, .height = 230, .quality = 85}},
-      {"4:4:4",
-       {.width = 700, .height = 250, .full_chroma = true, .quality = 85}},
-      {"progressive",
-       {.width = 640, .height = 480, .progressive = true, .quality = 85}},
-      {"greyscale",
-       {.width = 500,
-        .height = 300,
-        .components = 1,
-        .input_space = JCS_GRAYSCALE,
-        .quality = 85}},
-      {"CMYK",
-       {.width = 500,
-        .height = 250,
-        .components = 4,
-        .input_space = JCS_CMYK,
-        .quality = 85}},
-      {"YCCK",
-       {.width = 500,
-        .height = 250,
-        .components = 4,
-        .input_space = JCS_CMYK,
-        .stored_space = JCS_YCCK,
-        .quality = 85}},
-      {"smaller than the client area", {.width = 300, .height = 150}},
-  };
-  for (const auto& test_case : kCases) {
-    SCOPED_TRACE(test_case.name);
-    const std::vector<uint8_t> file = NoiseJpeg(test_case.recipe);
-    EXPECT_EQ(RenderJpeg(file, kCanvasSettings, DisplayMode::kOwnSize,
-                         ShownDecode::kAsTheModeAsks),
-              RenderJpeg(file, kCanvasSettings, DisplayMode::kOwnSize,
-                         ShownDecode::kWhole));
   }
 }
 

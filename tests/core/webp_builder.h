@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "photo_like_image.h"
+
 namespace pelorine::test {
 
 // Encodes WebP files for the tests with libwebp's own encoder and muxer.
@@ -64,6 +66,22 @@ inline std::vector<uint8_t> EncodeWebpAnimation(
   WebPDataClear(&assembled);
   WebPMuxDelete(mux);
   return file;
+}
+
+// A photo-like picture's samples, with a coverage that sweeps from clear to
+// opaque and back when `with_alpha`.
+inline std::vector<uint8_t> PhotoLikeSamples(int width, int height,
+                                             bool with_alpha) {
+  const RgbImage image = MakePhotoLikeImage(width, height);
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb pixel = image.at(x, y);
+      pixels.insert(pixels.end(), {pixel.red, pixel.green, pixel.blue});
+      if (with_alpha) pixels.push_back(static_cast<uint8_t>((x * 7 + y) % 256));
+    }
+  }
+  return pixels;
 }
 
 }  // namespace pelorine::test

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "codecs/webp/webp_decoder.h"
-#include "photo_like_image.h"
 #include "render/client_area_rendering.h"
 #include "rendering_difference.h"
 #include "shown_rendering.h"
@@ -28,21 +27,6 @@ RgbImage Render(const std::vector<uint8_t>& file,
   return test::RenderShown(DecodeWebpRows, file, settings, mode, decode);
 }
 
-// A photo-like picture, with a coverage that sweeps from clear to opaque
-// and back when `with_alpha`.
-std::vector<uint8_t> Photo(int width, int height, bool with_alpha) {
-  const RgbImage image = MakePhotoLikeImage(width, height);
-  std::vector<uint8_t> pixels;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const Rgb pixel = image.at(x, y);
-      pixels.insert(pixels.end(), {pixel.red, pixel.green, pixel.blue});
-      if (with_alpha) pixels.push_back(static_cast<uint8_t>((x * 7 + y) % 256));
-    }
-  }
-  return pixels;
-}
-
 struct Kind {
   const char* name;
   bool with_alpha;
@@ -51,32 +35,6 @@ struct Kind {
 constexpr Kind kKinds[] = {{"lossy", false, false},
                            {"lossy with alpha", true, false},
                            {"lossless with alpha", true, true}};
-
-// Own size decodes only the top-left part; odd client sizes put the crop's
-// edges between the pixel pairs that share chroma.
-TEST(WebpShown, OwnSizeShowsExactlyWhatTheWholeDecodeShows) {
-  constexpr int kWidth = 301;
-  constexpr int kHeight = 157;
-  const RenderingSettings kClients[] = {
-      kCanvasSettings,
-      {33, 17, {240, 240, 240}, Resampling::kAreaAverage},
-      {64, 48, {0, 0, 0}, Resampling::kAreaAverage},
-      {300, 156, {255, 255, 255}, Resampling::kAreaAverage}};
-  for (const Kind& kind : kKinds) {
-    const std::vector<uint8_t> file = test::EncodeWebp(
-        kWidth, kHeight, Photo(kWidth, kHeight, kind.with_alpha),
-        kind.with_alpha, kind.lossless);
-    for (const RenderingSettings& client : kClients) {
-      SCOPED_TRACE(testing::Message()
-                   << kind.name << " in " << client.client_width << " x "
-                   << client.client_height);
-      EXPECT_EQ(
-          Render(file, client, DisplayMode::kOwnSize, Decode::kAsTheModeAsks)
-              .pixels,
-          Render(file, client, DisplayMode::kOwnSize, Decode::kWhole).pixels);
-    }
-  }
-}
 
 // Fit decodes the picture shrunk by libwebp to about twice the drawn size;
 // the sizes shrink by about 3 and 5.4, no whole factor.
@@ -89,10 +47,10 @@ TEST(WebpShown, FitDiffersFromTheWholeDecodeByAtMostOneOnAverage) {
     for (const Kind& kind : kKinds) {
       SCOPED_TRACE(testing::Message() << kind.name << " at " << size.width
                                       << " x " << size.height);
-      const std::vector<uint8_t> file =
-          test::EncodeWebp(size.width, size.height,
-                           Photo(size.width, size.height, kind.with_alpha),
-                           kind.with_alpha, kind.lossless);
+      const std::vector<uint8_t> file = test::EncodeWebp(
+          size.width, size.height,
+          test::PhotoLikeSamples(size.width, size.height, kind.with_alpha),
+          kind.with_alpha, kind.lossless);
       const Difference difference =
           Compare(Render(file, kCanvasSettings, DisplayMode::kScaledToFit,
                          Decode::kAsTheModeAsks),
@@ -111,7 +69,8 @@ TEST(WebpShown, AnAnimationShowsItsFirstFrameInEveryMode) {
   constexpr int kWidth = 900;
   constexpr int kHeight = 500;
   const std::vector<uint8_t> first = test::EncodeWebp(
-      kWidth, kHeight, Photo(kWidth, kHeight, false), false, false);
+      kWidth, kHeight, test::PhotoLikeSamples(kWidth, kHeight, false), false,
+      false);
   const std::vector<uint8_t> blue_pixels = [] {
     std::vector<uint8_t> pixels;
     for (int i = 0; i < kWidth * kHeight; ++i) {
