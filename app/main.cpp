@@ -1,15 +1,18 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "command_line.h"
 #include "display_check.h"
 #include "exit_hook.h"
 #include "main_window.h"
+#include "picture_argument_check.h"
 #include "qt_translations.h"
 #include "qt_user_dialogs.h"
 #include "tiles/save_location.h"
@@ -24,7 +27,8 @@ void Print(std::FILE* stream, const QString& text) {
 // nothing when the window is wanted. QCommandLineParser needs an application
 // object, and QApplication needs a display, so a plain one serves and is gone
 // before the window's.
-std::optional<int> AnswerCommandLine(int argc, char** argv, QString& picture) {
+std::optional<int> AnswerCommandLine(int argc, char** argv, QString& picture,
+                                     QString& picture_as_given) {
   QCoreApplication application(argc, argv);
   const pelorine::CommandLine command_line =
       pelorine::ParseCommandLine(QCoreApplication::arguments());
@@ -33,6 +37,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv, QString& picture) {
       // The program moves to its own folder before the window opens.
       if (!command_line.picture.isEmpty()) {
         picture = QFileInfo(command_line.picture).absoluteFilePath();
+        picture_as_given = command_line.picture;
       }
       return std::nullopt;
     case pelorine::CommandLine::Request::kHelp:
@@ -61,7 +66,9 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(
       QStringLiteral("io.github.pelorine.Pelorine"));
   QString picture;
-  if (const auto status = AnswerCommandLine(argc, argv, picture)) {
+  QString picture_as_given;
+  if (const auto status =
+          AnswerCommandLine(argc, argv, picture, picture_as_given)) {
     return *status;
   }
 
@@ -93,7 +100,18 @@ int main(int argc, char** argv) {
                           QStringLiteral("启动窗口加载失败。"));
     return -1;
   }
-  if (!picture.isEmpty()) window->OpenPictureFile(picture);
+  if (!picture.isEmpty()) {
+    window->OpenPictureFile(picture);
+    // The window shows nothing without a word; the terminal that named the
+    // file hears why.
+    const std::string problem =
+        pelorine::WhyNoPictureShows(QFile::encodeName(picture).toStdString());
+    if (!problem.empty()) {
+      Print(stderr,
+            QStringLiteral("pelorine: %1: %2\n")
+                .arg(picture_as_given, QString::fromStdString(problem)));
+    }
+  }
   QApplication::exec();
   window.reset();
   exit_hook.Run();

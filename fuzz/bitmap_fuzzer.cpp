@@ -1,14 +1,13 @@
-// Feeds arbitrary bytes to the bitmap decoder; limits smaller than the
-// program's keep the run on parsing rather than on allocating.
+// Feeds arbitrary bytes to the bitmap decoder.
 #include <cstddef>
 #include <cstdint>
 
 #include "codecs/bmp/bitmap_decoder.h"
+#include "fuzz_limits.h"
 #include "refusal_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pelorine::DecodeLimits limits;
-  limits.max_pixels = uint64_t{1} << 22;
+  const pelorine::DecodeLimits limits = pelorine::FuzzLimits();
   pelorine::RequireReasonForRefusal(
       pelorine::DecodeBitmap({data, size}, limits));
   return 0;

@@ -4,21 +4,20 @@
 #include <cstdint>
 
 #include "codecs/picture_row_sink.h"
+#include "fuzz_limits.h"
 #include "image/decoded_picture.h"
 #include "refusal_check.h"
 #include "render/client_area_rendering.h"
 
 namespace pelorine {
 
-// Small limits keep the runs in the parser rather than in the allocator. The
-// rows go where the source canvas sends them, into each mode's rendering
+// The rows go where the source canvas sends them, into each mode's rendering
 // from a decode of its own (a decoder that can may crop for own size and
 // shrink for fit); the last byte picks the resampling so that both kinds are
 // exercised.
 inline int FuzzRowDecoder(const uint8_t* data, size_t size,
                           RowDecoder decode_rows) {
-  const DecodeLimits limits = {.max_side = 4096,
-                               .max_pixels = uint64_t{1} << 22};
+  const DecodeLimits limits = FuzzLimits();
   const Resampling resampling = size > 0 && (data[size - 1] & 1)
                                     ? Resampling::kNearest
                                     : Resampling::kAreaAverage;

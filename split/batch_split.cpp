@@ -17,9 +17,11 @@ namespace pelorine {
 namespace {
 
 std::vector<std::string> ProblemsOf(const PlannedPicture& picture,
+                                    const std::string& output,
+                                    const BatchInputs& inputs,
                                     const SplitSettings& settings) {
   try {
-    return SplitPicture(picture, settings);
+    return SplitPicture(picture, output, inputs, settings);
   } catch (const std::bad_alloc&) {
     return {"cannot be split: " + std::generic_category().message(ENOMEM)};
   }
@@ -27,9 +29,11 @@ std::vector<std::string> ProblemsOf(const PlannedPicture& picture,
 
 }  // namespace
 
-size_t SplitPictures(const std::vector<PlannedPicture>& pictures,
-                     const SplitSettings& settings, unsigned jobs,
-                     bool progress) {
+size_t SplitPictures(const OutputPlan& plan, const SplitSettings& settings,
+                     unsigned jobs, bool progress) {
+  const std::vector<PlannedPicture>& pictures = plan.pictures;
+  // Known before any tile is written, so none can replace one.
+  const BatchInputs inputs(pictures);
   std::atomic<size_t> next{0};
   std::mutex reporting;
   ProgressLine line(stderr, pictures.size(), progress);
@@ -39,7 +43,7 @@ size_t SplitPictures(const std::vector<PlannedPicture>& pictures,
   auto work = [&] {
     for (size_t i = next++; i < pictures.size(); i = next++) {
       const std::vector<std::string> problems =
-          ProblemsOf(pictures[i], settings);
+          ProblemsOf(pictures[i], plan.folder, inputs, settings);
       const std::lock_guard lock(reporting);
       for (const std::string& problem : problems) {
         line.PrintAbove(ErrorLine(pictures[i].path, problem));

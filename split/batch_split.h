@@ -11,8 +11,7 @@ namespace pelorine {
 // Splits the pictures with `jobs` pictures at a time, each problem printed on
 // standard error as it comes, and a progress line there when `progress`.
 // Gives how many pictures failed; a failure never stops the others.
-size_t SplitPictures(const std::vector<PlannedPicture>& pictures,
-                     const SplitSettings& settings, unsigned jobs,
-                     bool progress);
+size_t SplitPictures(const OutputPlan& plan, const SplitSettings& settings,
+                     unsigned jobs, bool progress);
 
 }  // namespace pelorine

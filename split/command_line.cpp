@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "codecs/png/png_encoder.h"
 #include "error_line.h"
 #include "hex_colour.h"
+#include "printable_text.h"
 
 namespace pelorine {
 namespace {
@@ -75,6 +77,55 @@ CLI::Validator HexColourValidator() {
       "#RRGGBB");
 }
 
+CLI::Validator NonEmptyValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return text.empty() ? "an empty value names nothing" : "";
+      },
+      "");
+}
+
+CLI::Validator JobsValidator(unsigned most) {
+  return CLI::Validator(
+      [most](std::string& text) -> std::string {
+        unsigned value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error == std::errc::invalid_argument ||
+            stop != end) {
+          return "not a number: " + text;
+        }
+        if (error != std::errc() || value < 1 || value > most) {
+          return "not in range 1 to " + std::to_string(most) + ": " + text;
+        }
+        return "";
+      },
+      "1-" + std::to_string(most));
+}
+
+// "--output=" followed by nothing would take the next argument as its value;
+// an empty value is never meant.
+std::optional<std::string> EmptyValueAfterEquals(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") break;
+    if (argument.size() > 3 && argument.substr(0, 2) == "--" &&
+        argument.back() == '=') {
+      return std::string(argument);
+    }
+  }
+  return std::nullopt;
+}
+
+int BadUsage(const std::string& reason) {
+  std::fprintf(
+      stderr, "%s\nTry '%s --help' for more information.\n",
+      EscapeControlCharacters(std::string(kProgramName) + ": " + reason)
+          .c_str(),
+      kProgramName);
+  return kBadUsage;
+}
+
 unsigned DefaultJobs() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
@@ -109,6 +160,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "Folder for the tiles; with several pictures, DIR/NAME/ for "
                  "each, NAME being its file name without the extension")
       ->type_name("DIR")
+      ->check(NonEmptyValidator())
       ->capture_default_str();
   app.add_flag("--subfolders", command.subfolders,
                "DIR/NAME/ even for a single picture");
@@ -132,20 +184,30 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_option("-j,--jobs", command.jobs,
                  "Pictures split at a time; one per processor core by "
                  "default")
-      ->check(CLI::Range(1u, 1024u));
+      ->check(JobsValidator(1024));
   app.add_flag("-q,--quiet", command.quiet,
                "Print nothing but errors (no progress line)");
   app.footer(
       "Exit status: 0 when every picture was split and written, 1 when any "
       "failed, 2 for bad usage. See pelorine-split(1).");
 
+  // Unknown options are collected, to be named as such.
+  app.allow_extras();
+
+  if (const auto option = EmptyValueAfterEquals(argc, argv)) {
+    return {std::nullopt, BadUsage(*option + ": an empty value names nothing")};
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) return {std::nullopt, app.exit(error)};
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n",
-                 kProgramName, error.what(), kProgramName);
-    return {std::nullopt, kBadUsage};
+    return {std::nullopt, BadUsage(error.what())};
+  }
+  // CLI11 keeps the "--" that ends the options among the extras.
+  for (const std::string& extra : app.remaining()) {
+    if (extra != "--") {
+      return {std::nullopt, BadUsage("unknown option " + extra)};
+    }
   }
   command.settings.mode = Chosen(kModes, mode);
   command.settings.format = FormatNamed(format, quality);

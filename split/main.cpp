@@ -7,6 +7,7 @@
 #include "batch_split.h"
 #include "command_line.h"
 #include "error_line.h"
+#include "interruption.h"
 #include "output_plan.h"
 
 int main(int argc, char** argv) {
@@ -17,18 +18,16 @@ int main(int argc, char** argv) {
 
   const OutputPlan plan =
       PlanOutput(command.pictures, command.output, command.subfolders);
-  if (!plan.clashes.empty()) {
-    for (const auto& [later, earlier] : plan.clashes) {
-      std::fprintf(stderr, "%s\n",
-                   ErrorLine(later, "same name as " + earlier +
-                                        ": their tiles would go to one folder")
-                       .c_str());
+  if (!plan.refusals.empty()) {
+    for (const auto& [picture, reason] : plan.refusals) {
+      std::fprintf(stderr, "%s\n", ErrorLine(picture, reason).c_str());
     }
     std::fprintf(stderr, "%s: nothing written\n", kProgramName);
     return kBadUsage;
   }
+  RemoveTemporaryFilesWhenInterrupted();
   const bool progress = !command.quiet && isatty(STDERR_FILENO) == 1;
   const size_t failed =
-      SplitPictures(plan.pictures, command.settings, command.jobs, progress);
+      SplitPictures(plan, command.settings, command.jobs, progress);
   return failed == 0 ? 0 : 1;
 }

@@ -4,31 +4,44 @@
 #include <map>
 
 namespace pelorine {
-namespace {
 
-std::string AsLocation(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
+bool StaysInside(const std::string& relative) {
+  if (relative.empty()) return false;
+  size_t start = 0;
+  while (true) {
+    const size_t end = relative.find('/', start);
+    const std::string part = relative.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
 }
-
-}  // namespace
 
 OutputPlan PlanOutput(const std::vector<std::string>& pictures,
                       const std::string& output, bool subfolders) {
   OutputPlan plan;
-  const std::string base = AsLocation(output);
+  plan.folder = output;
   if (pictures.size() == 1 && !subfolders) {
-    plan.pictures.push_back({pictures.front(), base, false});
+    plan.pictures.push_back({pictures.front(), ""});
     return plan;
   }
   // Which picture first claimed each folder.
   std::map<std::string, std::string> claimed;
   for (const std::string& path : pictures) {
     const std::string name = std::filesystem::path(path).stem().string();
-    const std::string location = AsLocation(base + name);
-    const auto [first, inserted] = claimed.emplace(location, path);
-    if (!inserted) plan.clashes.emplace_back(path, first->second);
-    plan.pictures.push_back({path, location, true});
+    if (!StaysInside(name)) {
+      plan.refusals.emplace_back(
+          path,
+          "its name gives no folder name for its tiles (\"" + name + "\")");
+      continue;
+    }
+    const auto [first, inserted] = claimed.emplace(name, path);
+    if (!inserted) {
+      plan.refusals.emplace_back(path, "same name as " + first->second +
+                                           ": their tiles would go to one "
+                                           "folder");
+    }
+    plan.pictures.push_back({path, name});
   }
   return plan;
 }

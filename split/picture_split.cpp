@@ -1,17 +1,20 @@
 #include "picture_split.h"
 
-#include <filesystem>
 #include <new>
 #include <system_error>
 
 #include "codecs/decode_picture.h"
 #include "io/read_whole_file.h"
+#include "io/write_whole_file.h"
 #include "render/client_area_rendering.h"
+#include "tile_folder.h"
 #include "tiles/tile_set.h"
 
 namespace pelorine {
 
 std::vector<std::string> SplitPicture(const PlannedPicture& picture,
+                                      const std::string& output,
+                                      const BatchInputs& inputs,
                                       const SplitSettings& settings) {
   const FileResult<std::vector<uint8_t>> bytes = ReadWholeFile(picture.path);
   if (!bytes) return {"cannot be read: " + bytes.failure().reason()};
@@ -33,17 +36,20 @@ std::vector<std::string> SplitPicture(const PlannedPicture& picture,
   const TileSet tiles =
       CutTileSet(client_area, grid, settings.frame, settings.background);
 
-  if (picture.own_folder && !picture.location.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(picture.location, error);
-    if (error) {
-      return {"cannot create the folder " + picture.location + ": " +
-              error.message()};
+  const TileFolder folder = OpenTileFolder(output, picture.subfolder);
+  if (!folder.fd) return {folder.problem};
+  const auto write = [&](const std::string& file_name, Bytes bytes) {
+    if (const std::string* input =
+            inputs.PictureAt(folder.fd.get(), file_name)) {
+      return "it would replace " + *input + ", a picture of this batch";
     }
-  }
+    const FileStatus written = WriteWholeFileAt(folder.fd.get(), file_name,
+                                                bytes, settings.format.flush);
+    return written ? std::string() : written.failure().reason();
+  };
   std::vector<std::string> problems;
   for (const TileFileFailure& failure :
-       WriteTileFiles(tiles, grid, picture.location, settings.format)) {
+       WriteTileFilesWith(tiles, grid, settings.format, write)) {
     problems.push_back("cannot write " + failure.file_name + ": " +
                        failure.reason);
   }

@@ -1,5 +1,7 @@
 #include "progress_line.h"
 
+#include <sys/ioctl.h>
+
 #include <cmath>
 
 namespace pelorine {
@@ -24,6 +26,14 @@ std::string ProgressText(size_t done, size_t total, double seconds) {
   std::snprintf(figures, sizeof figures, ", %.1f per second, ", rate);
   return text + figures +
          MinutesAndSeconds(static_cast<double>(total - done) / rate) + " left";
+}
+
+// How many characters fit on a line of the terminal, or none when it does
+// not say. Asked at every redraw: the window may have been resized.
+size_t TerminalColumns(FILE* terminal) {
+  winsize size{};
+  if (ioctl(fileno(terminal), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 }  // namespace
@@ -59,7 +69,11 @@ void ProgressLine::Draw() {
   if (!shown_) return;
   last_draw_ = std::chrono::steady_clock::now();
   const std::chrono::duration<double> elapsed = last_draw_ - start_;
-  const std::string text = ProgressText(done_, total_, elapsed.count());
+  std::string text = ProgressText(done_, total_, elapsed.count());
+  // A line that filled the last column would wrap, and every redraw would
+  // then leave a line behind.
+  const size_t columns = TerminalColumns(terminal_);
+  if (columns > 0 && text.size() >= columns) text.resize(columns - 1);
   // Spaces cover what is left of a longer earlier line.
   const size_t padding =
       drawn_length_ > text.size() ? drawn_length_ - text.size() : 0;

@@ -7,7 +7,8 @@
 
 namespace pelorine {
 
-// One line on a terminal that tells how far a batch has got, redrawn in place
+// One line on a terminal that tells how far a batch has got, kept within the
+// terminal's width and redrawn in place
 // and wiped at the end, so that error lines printed meanwhile stay readable
 // and nothing of it is left in the scrollback. Not thread-safe: the caller
 // serialises.

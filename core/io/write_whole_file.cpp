@@ -1,16 +1,17 @@
 #include "io/write_whole_file.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "io/file_descriptor.h"
+#include "io/temporary_files.h"
 
 namespace pelorine {
 namespace {
@@ -44,9 +45,9 @@ struct TargetPermissions {
   int refusal = 0;
 };
 
-TargetPermissions PermissionsForTarget(const std::string& path) {
+TargetPermissions PermissionsForTarget(int folder, const std::string& name) {
   struct stat target;
-  if (lstat(path.c_str(), &target) != 0) {
+  if (fstatat(folder, name.c_str(), &target, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) return {0, errno};
     return {static_cast<mode_t>(0666 & ~CurrentUmask())};
   }
@@ -76,11 +77,10 @@ int ErrorOf(int result) { return result == 0 ? 0 : errno; }
 
 // Makes the rename itself durable; the data is already safe, so a failure
 // here changes nothing the caller could act on.
-void FlushFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+void FlushFolder(int folder) {
+  const FileDescriptor readable(
+      openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable) fsync(readable.get());
 }
 
 }  // namespace
@@ -95,11 +95,21 @@ FileStatus WriteWholeFile(const std::string& path, Bytes bytes,
   const std::string name =
       slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return FileFailure{EISDIR};
-  const TargetPermissions permissions = PermissionsForTarget(path);
+  // O_PATH: the folder needs no read permission to be written into.
+  const FileDescriptor folder_fd(
+      open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder_fd) return FileFailure{errno};
+  return WriteWholeFileAt(folder_fd.get(), name, bytes, flush);
+}
+
+FileStatus WriteWholeFileAt(int folder, const std::string& name, Bytes bytes,
+                            FlushToDisk flush) {
+  if (name.empty()) return FileFailure{EISDIR};
+  const TargetPermissions permissions = PermissionsForTarget(folder, name);
   if (permissions.refusal != 0) return FileFailure{permissions.refusal};
 
-  std::string temporary = folder + "/." + name + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = CreateTemporaryFile(folder, name, temporary);
   if (fd < 0) return FileFailure{errno};
   int error = WriteAll(fd, bytes);
   if (error == 0 && flush == FlushToDisk::kYes) error = ErrorOf(fsync(fd));
@@ -107,11 +117,12 @@ FileStatus WriteWholeFile(const std::string& path, Bytes bytes,
   // A failed close can mean the data never reached the file.
   const int close_error = ErrorOf(close(fd));
   if (error == 0) error = close_error;
-  if (error == 0) error = ErrorOf(rename(temporary.c_str(), path.c_str()));
   if (error != 0) {
-    unlink(temporary.c_str());
+    RemoveTemporaryFile(folder, temporary);
     return FileFailure{error};
   }
+  error = RenameTemporaryFile(folder, temporary, name);
+  if (error != 0) return FileFailure{error};
   if (flush == FlushToDisk::kYes) FlushFolder(folder);
   return {};
 }

@@ -19,4 +19,10 @@ enum class FlushToDisk { kYes, kNo };
 FileStatus WriteWholeFile(const std::string& path, Bytes bytes,
                           FlushToDisk flush = FlushToDisk::kYes);
 
+// The same for the file `name` in the folder open as `folder` (O_PATH is
+// enough): every step goes through the descriptor, so the file lands in that
+// folder even when it is moved meanwhile.
+FileStatus WriteWholeFileAt(int folder, const std::string& name, Bytes bytes,
+                            FlushToDisk flush = FlushToDisk::kYes);
+
 }  // namespace pelorine

@@ -39,4 +39,15 @@ std::vector<TileFileFailure> WriteTileFiles(const TileSet& tiles,
                                             const std::string& location,
                                             const TileFileFormat& format);
 
+// Writes one tile's file: its name and bytes in; why it was not written out,
+// nothing when it was.
+using TileFileWriter =
+    std::function<std::string(const std::string& file_name, Bytes bytes)>;
+
+// The same, each encoded tile handed to `write`.
+std::vector<TileFileFailure> WriteTileFilesWith(const TileSet& tiles,
+                                                const TileGrid& grid,
+                                                const TileFileFormat& format,
+                                                const TileFileWriter& write);
+
 }  // namespace pelorine

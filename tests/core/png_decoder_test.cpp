@@ -184,6 +184,33 @@ TEST(PngDecoderTest, DecodesEveryColourTypeAndDepthPixelForPixel) {
   }
 }
 
+// Pictures too small for some passes: the passes left empty must not be
+// taken for missing data.
+TEST(PngDecoderTest, DecodesInterlacedPicturesWithEmptyPasses) {
+  const std::pair<uint32_t, uint32_t> kSizes[] = {
+      {1, 1}, {2, 1}, {3, 1}, {5, 1}, {8, 1}, {9, 1},
+      {1, 2}, {2, 2}, {1, 3}, {1, 5}, {3, 3}, {5, 2}};
+  for (const auto& [width, height] : kSizes) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    PngRecipe recipe{.width = width, .height = height};
+    std::vector<uint32_t> colours;
+    for (uint32_t i = 0; i < width * height; ++i) {
+      const Rgb colour = {static_cast<uint8_t>(i * 20 + 5),
+                          static_cast<uint8_t>(200 - i), 77};
+      recipe.samples.insert(recipe.samples.end(),
+                            {colour.red, colour.green, colour.blue});
+      colours.push_back(uint32_t{colour.red} << 16 |
+                        uint32_t{colour.green} << 8 | colour.blue);
+    }
+    for (const bool interlaced : {false, true}) {
+      recipe.interlaced = interlaced;
+      const auto picture = DecodePng(test::EncodePng(recipe), {});
+      ASSERT_TRUE(picture.has_value()) << "interlaced: " << interlaced;
+      EXPECT_EQ(ColoursOf(picture->image), colours);
+    }
+  }
+}
+
 // Gamma and colour-profile chunks change nothing, as in JPEG files.
 TEST(PngDecoderTest, IgnoresGammaAndProfileChunks) {
   PngRecipe recipe{
@@ -244,6 +271,19 @@ TEST(PngDecoderTest, RefusesDamagedFilesAndBombs) {
       test::PngChunk("IHDR", test::PngHeader(1000000, 1000000, 8, 2, false));
   std::vector<uint8_t> bad_checksum = valid;
   bad_checksum[8 + 8 + 13] ^= 0x01;  // IHDR's CRC
+  // The file ends with the image data's CRC and an IEND chunk of 12 bytes.
+  constexpr size_t kIendSize = 12;
+  const size_t image_data_end = valid.size() - kIendSize;
+  std::vector<uint8_t> bad_image_data_checksum = valid;
+  bad_image_data_checksum[image_data_end - 1] ^= 0x01;
+  std::vector<uint8_t> bad_end_checksum = valid;
+  bad_end_checksum[image_data_end + kIendSize - 1] ^= 0x01;
+  // Sound chunks after the image data are no damage.
+  std::vector<uint8_t> text_after_image_data = valid;
+  const std::vector<uint8_t> text = test::PngChunk("tEXt", {'A', 0, 'b'});
+  text_after_image_data.insert(text_after_image_data.begin() + image_data_end,
+                               text.begin(), text.end());
+  ASSERT_TRUE(DecodePng(text_after_image_data, {}).has_value());
   const struct {
     std::string name;
     std::vector<uint8_t> file;
@@ -257,6 +297,14 @@ TEST(PngDecoderTest, RefusesDamagedFilesAndBombs) {
       {"the signature only", {valid.begin(), valid.begin() + 8}, {}},
       {"a wrong header checksum", bad_checksum, {}},
       {"no image data", ReplaceChunk(valid, "IDAT", {}), {}},
+      {"a wrong checksum of the only image data chunk",
+       bad_image_data_checksum,
+       {}},
+      {"cut short after the image data, before its checksum",
+       {valid.begin(), valid.begin() + image_data_end - 4},
+       {}},
+      {"no end chunk", {valid.begin(), valid.begin() + image_data_end}, {}},
+      {"a wrong checksum of the end chunk", bad_end_checksum, {}},
       {"a palette picture without a palette",
        ReplaceChunk(
            valid, "IHDR",

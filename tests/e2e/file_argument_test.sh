@@ -2,7 +2,7 @@
 # `pelorine PICTURE` opens with the picture shown, as if it had been chosen
 # in the open-file dialog: cut and saved, it gives the tiles of that picture.
 # The name is relative to where the program was started, not to the folder
-# the program moves to.
+# the program moves to. A file that shows nothing is named on standard error.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
@@ -30,3 +30,25 @@ e2e_pass "the picture named on the command line is shown, cut and saved"
 e2e_press "$E2E_WINDOW" Escape
 e2e_wait_exit "$E2E_PID"
 [[ $E2E_EXIT_STATUS == 0 ]] || e2e_fail "exit status $E2E_EXIT_STATUS"
+
+# A file that shows nothing still opens the window, and one line on standard
+# error says why.
+printf 'Tiles for the album\n' >"$start_folder/notes.txt"
+: >"$start_folder/empty.jpg"
+mkdir -p "$start_folder/folder"
+declare -A reasons=(
+  [notes.txt]="not a picture of a kind Pelorine reads"
+  [empty.jpg]="not a picture of a kind Pelorine reads"
+  [missing.jpg]="cannot be read: No such file or directory"
+  [folder/]="cannot be read: Is a directory"
+)
+for name in "${!reasons[@]}"; do
+  e2e_start_program "$start_folder" "$name"
+  log="$E2E_WORK/pelorine-$((${#E2E_PIDS[@]} - 1)).log"
+  e2e_press "$E2E_WINDOW" Escape
+  e2e_wait_exit "$E2E_PID"
+  [[ $E2E_EXIT_STATUS == 0 ]] || e2e_fail "$name: exit status $E2E_EXIT_STATUS"
+  grep -qFx "pelorine: $name: ${reasons[$name]}" "$log" ||
+    e2e_fail "$name: no line saying why: $(cat "$log")"
+done
+e2e_pass "a file that shows nothing opens the window and says why"

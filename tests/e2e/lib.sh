@@ -119,7 +119,8 @@ e2e_begin() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   export QT_QPA_PLATFORM=xcb
-  unset WAYLAND_DISPLAY XAUTHORITY
+  # The configuration, data and cache folders belong to that home too.
+  unset WAYLAND_DISPLAY XAUTHORITY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
   e2e_start_xvfb
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a DESTDIR as a packager would (prefix /usr,
 # stripped), checks the tree, then starts the installed program under Xvfb:
-# its window must appear, carrying its icon.
+# its window must appear, carrying its icon. Uninstalling as the README says
+# leaves no file behind.
 #   install_tree_test.sh BUILD_FOLDER
 # shellcheck source=SCRIPTDIR/../e2e/lib.sh
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -67,3 +68,10 @@ e2e_press "$E2E_WINDOW" Escape
 e2e_wait_exit "$E2E_PID"
 [[ $E2E_EXIT_STATUS == 0 ]] || e2e_fail "exit status $E2E_EXIT_STATUS"
 e2e_pass "the installed program closes with status 0"
+
+# The README's way to uninstall: every file the install listed. The list
+# leaves out the DESTDIR, so it is put in front here.
+sed "s|^|$root|" "$build/install_manifest.txt" | xargs rm -f
+left=$(find "$root" -type f)
+[[ -z $left ]] || e2e_fail "files left after uninstalling: $left"
+e2e_pass "the install's manifest removes every installed file"

@@ -80,18 +80,21 @@ inline CommandResult RunCommand(const std::string& program,
   return result;
 }
 
-// Runs the program with standard error on a terminal and standard output
-// discarded; gives what the terminal received, line ends as a terminal sends
-// them ("\r\n").
+// Runs the program with standard error on a terminal `columns` wide (0: of
+// no known width) and standard output discarded; gives what the terminal
+// received, line ends as a terminal sends them ("\r\n").
 inline CommandResult RunCommandOnTerminal(
     const std::string& program, const std::vector<std::string>& arguments,
-    const std::filesystem::path& folder) {
+    const std::filesystem::path& folder, unsigned short columns = 0) {
   CommandResult result;
   int terminal = -1;
   int terminal_side = -1;
   const int null_fd = open("/dev/null", O_WRONLY);
+  winsize size{};
+  size.ws_col = columns;
+  size.ws_row = 24;
   if (null_fd >= 0 &&
-      openpty(&terminal, &terminal_side, nullptr, nullptr, nullptr) == 0) {
+      openpty(&terminal, &terminal_side, nullptr, nullptr, &size) == 0) {
     const pid_t child =
         StartCommand(program, arguments, folder, null_fd, terminal_side);
     close(terminal_side);

@@ -24,6 +24,7 @@ using test::FileText;
 using test::RunCommand;
 using test::RunCommandOnTerminal;
 
+constexpr char kTryHelp[] = "Try 'pelorine-split --help' for more information.";
 constexpr Rgb kDefaultFrame = {0x00, 0x00, 0x00};
 constexpr Rgb kDefaultBackground = {0xef, 0xef, 0xef};
 const std::vector<std::string> kTileNames = {
@@ -96,17 +97,6 @@ std::vector<std::string> TilesIn(const std::string& folder) {
   return paths;
 }
 
-// The error lines of a picture none of whose tiles could be written.
-std::vector<std::string> WriteFailures(const std::string& picture,
-                                       const std::string& reason) {
-  std::vector<std::string> lines;
-  for (const std::string& name : kTileNames) {
-    lines.push_back("pelorine-split: " + picture + ": cannot write " + name +
-                    ": " + reason);
-  }
-  return lines;
-}
-
 std::vector<std::string> SortedLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
@@ -128,18 +118,20 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     // Besides the pictures themselves.
     std::vector<std::vector<std::string>> files_written;
   };
-  const std::vector<std::string> pictures = {"a.bmp", "b.bmp", "cut/a.bmp",
-                                             "notes.txt", "broken.bmp"};
+  const std::vector<std::string> pictures = {
+      "a.bmp",  "b.bmp", "cut/a.bmp", "notes.txt",
+      "...bmp", "..bmp", "2.jpg",     "broken.bmp"};
   const RunCase cases[] = {
       {"one picture, straight into the folder",
        {"-o", "out", "a.bmp"},
        0,
        {},
        {TilesIn("out/")}},
-      {"one picture, into a folder that is not there",
+      {"one picture, into a folder that is not there: one line names it",
        {"-o", "gone", "a.bmp"},
        1,
-       WriteFailures("a.bmp", "No such file or directory"),
+       {"pelorine-split: a.bmp: cannot write into the folder gone/: No such "
+        "file or directory"},
        {}},
       {"one picture in a folder of its own",
        {"--subfolders", "-o", "out", "a.bmp"},
@@ -152,6 +144,44 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
        {},
        {TilesIn("deep/out/a/"), TilesIn("deep/out/b/")}},
       {"the current folder by default", {"a.bmp"}, 0, {}, {TilesIn("")}},
+      {"a name of dots would lead above the output folder: refused",
+       {"-o", "out", "--subfolders", "...bmp"},
+       2,
+       {"pelorine-split: ...bmp: its name gives no folder name for its tiles "
+        "(\"..\")",
+        "pelorine-split: nothing written"},
+       {}},
+      {"a name of dots would put tiles loose in the output folder: refused",
+       {"-o", "out", "a.bmp", "..bmp"},
+       2,
+       {"pelorine-split: ..bmp: its name gives no folder name for its tiles "
+        "(\".\")",
+        "pelorine-split: nothing written"},
+       {}},
+      {"a tile never replaces a picture of the batch",
+       {"2.jpg"},
+       1,
+       {"pelorine-split: 2.jpg: cannot write 2.jpg: it would replace 2.jpg, "
+        "a picture of this batch"},
+       {{"1.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg", "8.jpg"}}},
+      {"nor one the output folder reaches by another path",
+       {"-o", "cut/..", "2.jpg"},
+       1,
+       {"pelorine-split: 2.jpg: cannot write 2.jpg: it would replace 2.jpg, "
+        "a picture of this batch"},
+       {{"1.jpg", "3.jpg", "4.jpg", "5.jpg", "6.jpg", "7.jpg", "8.jpg"}}},
+      {"a symbolic link where a picture's folder goes is not followed",
+       {"-o", "linked", "a.bmp", "b.bmp"},
+       1,
+       {"pelorine-split: a.bmp: cannot write into the folder linked/a/: it "
+        "is a symbolic link"},
+       {TilesIn("linked/b/")}},
+      {"control characters in a name are shown escaped, on one line",
+       {"-o", "out", "fake\npelorine-split: \x1b[2Jb.bmp"},
+       1,
+       {"pelorine-split: fake\\npelorine-split: \\x1b[2Jb.bmp: cannot be "
+        "read: No such file or directory"},
+       {}},
       {"same name twice: refused before anything is written",
        {"-o", "out", "b.bmp", "a.bmp", "cut/a.bmp"},
        2,
@@ -176,7 +206,8 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
       {"a folder below a regular file: nothing can be written",
        {"-o", "notes.txt/out", "a.bmp"},
        1,
-       WriteFailures("a.bmp", "Not a directory"),
+       {"pelorine-split: a.bmp: cannot write into the folder notes.txt/out/: "
+        "Not a directory"},
        {}},
       {"folders below a regular file cannot be made",
        {"-o", "notes.txt", "a.bmp", "b.bmp"},
@@ -198,6 +229,32 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
       {"unknown format", {"--format", "gif", "a.bmp"}, 2, {}, {}},
       {"quality out of range", {"--quality", "0", "a.bmp"}, 2, {}, {}},
       {"no jobs", {"-j", "0", "a.bmp"}, 2, {}, {}},
+      {"jobs that are no number",
+       {"-j", "abc", "a.bmp"},
+       2,
+       {"pelorine-split: --jobs: not a number: abc", kTryHelp},
+       {}},
+      {"unknown option named as such",
+       {"-x", "a.bmp"},
+       2,
+       {"pelorine-split: unknown option -x", kTryHelp},
+       {}},
+      {"an empty output folder",
+       {"-o", "", "a.bmp"},
+       2,
+       {"pelorine-split: --output: an empty value names nothing", kTryHelp},
+       {}},
+      {"an empty value after = does not take the next argument",
+       {"--output=", "a.bmp", "b.bmp"},
+       2,
+       {"pelorine-split: --output=: an empty value names nothing", kTryHelp},
+       {}},
+      {"nor for a colour",
+       {"--frame-colour=", "#ff0000", "a.bmp"},
+       2,
+       {"pelorine-split: --frame-colour=: an empty value names nothing",
+        kTryHelp},
+       {}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,10 +263,17 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     PutBitmap("a.bmp", picture_a);
     PutBitmap("b.bmp", picture_b);
     PutBitmap("cut/a.bmp", picture_b);
+    PutBitmap("...bmp", picture_a);
+    PutBitmap("..bmp", picture_a);
+    // A picture named like a tile.
+    PutBitmap("2.jpg", picture_b);
     Put("notes.txt", "Tiles for the album\n");
     Put("broken.bmp", "BM" + std::string(60, '\x7f'));
     // A folder to write into; it holds no file, so it is not listed.
     fs::create_directory(folder_ / "out");
+    // A picture's folder that leads elsewhere.
+    fs::create_directory(folder_ / "linked");
+    fs::create_directory_symlink("../cut", folder_ / "linked/a");
     const CommandResult result = Run(c.arguments);
     EXPECT_EQ(result.exit_status, c.exit_status);
     EXPECT_EQ(result.out, "");
@@ -227,7 +291,10 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     for (const auto& files : c.files_written) {
       expected.insert(expected.end(), files.begin(), files.end());
     }
+    // A tile may replace a picture file of the set-up.
     std::sort(expected.begin(), expected.end());
+    expected.erase(std::unique(expected.begin(), expected.end()),
+                   expected.end());
     EXPECT_EQ(FilesWritten(), expected);
   }
 }
@@ -406,10 +473,22 @@ TEST_F(SplitCommandTest, ProgressShowsOnATerminalOnlyAndLeavesNothing) {
   const std::string error =
       "pelorine-split: notes.txt: not a picture of a kind Pelorine reads";
 
+  // Narrower than the line with its figures, which the error line's redraw
+  // shows.
+  constexpr size_t kColumns = 30;
   const CommandResult shown =
-      RunCommandOnTerminal(PELORINE_SPLIT, pictures, folder_);
+      RunCommandOnTerminal(PELORINE_SPLIT, pictures, folder_, kColumns);
   EXPECT_EQ(shown.exit_status, 1);
   EXPECT_NE(shown.err.find("\r0/4 pictures"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("\r2/4 pictures, "), std::string::npos) << shown.err;
+  // A drawing that filled the line would wrap, and leave a line behind at
+  // every redraw.
+  std::istringstream drawings(shown.err);
+  for (std::string drawing; std::getline(drawings, drawing, '\r');) {
+    if (drawing.rfind(error, 0) != 0) {
+      EXPECT_LT(drawing.size(), kColumns) << drawing;
+    }
+  }
   // The error line stands whole on its own line, and the progress line is
   // wiped at the end.
   EXPECT_EQ(ScreenLines(shown.err), (std::vector<std::string>{error, ""}))

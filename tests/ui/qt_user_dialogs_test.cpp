@@ -1,6 +1,8 @@
 #include "qt_user_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -256,6 +259,24 @@ TEST_F(OpenFileDialogTest, FirstOpensInThePicturesFolderElseAtHome) {
   OnFileDialog(seen, [](QFileDialog& dialog) { dialog.reject(); });
   dialogs_.OpenExistingFile(nullptr, filters_, QString());
   EXPECT_EQ(seen.folder, pictures) << "with a Pictures folder";
+}
+
+// The dialog's history goes to QtProject.conf in the configuration folder:
+// a test run must write into a home of its own, not the user's.
+TEST_F(OpenFileDialogTest, KeepsItsHistoryInTheTestsOwnHome) {
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  const QString users_home =
+      QDir(QFile::decodeName(user->pw_dir)).canonicalPath();
+  DialogState seen;
+  OnFileDialog(seen, [](QFileDialog& dialog) { dialog.reject(); });
+  dialogs_.OpenExistingFile(nullptr, filters_, QString());
+  const QString config =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  EXPECT_FALSE(QDir(config).canonicalPath().startsWith(users_home))
+      << config.toStdString();
+  EXPECT_FALSE(QDir::home().canonicalPath().startsWith(users_home))
+      << QDir::homePath().toStdString();
 }
 
 }  // namespace

@@ -106,21 +106,34 @@ Decoded<PngDecode> StartDecode(Bytes bytes, const DecodeLimits& limits) {
   return decode;
 }
 
+// A damaged PNG gives no picture, even when the damage lies after the last
+// row: the rest of the stream (the last image data chunk's checksum, the
+// chunks after it, the end chunk) is read and checked too.
+DecodeStatus CheckRestOfStream(spng_ctx* context) {
+  if (const int error = spng_decode_chunks(context); error != 0) {
+    return PngFailure(error);
+  }
+  return {};
+}
+
 // Decodes every row the file holds, in file order (for an interlaced file,
 // the seven passes one after the other), into `row`, calling `take` with
-// the row's place after each, until the last row has come.
+// the row's place after each, until the last row has come and the rest of
+// the stream is found sound.
 template <typename TakeRow>
 DecodeStatus DecodeEachRow(spng_ctx* context, std::vector<uint8_t>& row,
                            TakeRow take) {
   for (;;) {
     spng_row_info place{};
-    if (const int error = spng_get_row_info(context, &place); error != 0) {
-      return PngFailure(error);
-    }
+    const int info = spng_get_row_info(context, &place);
+    // When the last passes of an interlaced picture are empty, the end shows
+    // only here, one call after the last row.
+    if (info == SPNG_EOI) return CheckRestOfStream(context);
+    if (info != 0) return PngFailure(info);
     const int status = spng_decode_row(context, row.data(), row.size());
     if (status != 0 && status != SPNG_EOI) return PngFailure(status);
     take(place);
-    if (status == SPNG_EOI) return {};
+    if (status == SPNG_EOI) return CheckRestOfStream(context);
   }
 }
 
