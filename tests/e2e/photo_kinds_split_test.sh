@@ -25,7 +25,7 @@ split_agrees() {
     rm -rf "$expected"
     e2e_expected_tiles "$expected" "$2" "$left" "$top" "$frame" "$background"
     mkdir -p "$actual"
-    "$split" --quiet --mode "$mode" --output "$actual" \
+    "$split" --quiet --mode "$mode" --format window --output "$actual" \
       --frame-colour "#102030" --background-colour "#f0e0d0" "$1" ||
       e2e_fail "pelorine-split --mode $mode $1 failed"
     e2e_expect_same_tiles "$expected" "$actual"
