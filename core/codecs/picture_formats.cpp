@@ -7,6 +7,7 @@
 #include "codecs/gif/gif_decoder.h"
 #include "codecs/icon/icon_decoder.h"
 #include "codecs/jpeg/jpeg_decoder.h"
+#include "codecs/jxl/jxl_decoder.h"
 #include "codecs/pcx/pcx_decoder.h"
 #include "codecs/png/png_decoder.h"
 #include "codecs/tiff/tiff_decoder.h"
@@ -75,6 +76,12 @@ bool IsTiff(Bytes header) {
          StartsWith(header, "II+\0") || StartsWith(header, "MM\0+");
 }
 
+// The bare codestream, or the container's signature box.
+bool IsJxl(Bytes header) {
+  return StartsWith(header, "\xFF\x0A") ||
+         StartsWith(header, std::string_view("\0\0\0\x0CJXL \r\n\x87\n", 12));
+}
+
 constexpr std::string_view kJpegExtensions[] = {"jpg", "jpeg", "jpe"};
 constexpr std::string_view kJpegTypes[] = {"image/jpeg"};
 constexpr std::string_view kBitmapExtensions[] = {"bmp", "dib"};
@@ -93,6 +100,8 @@ constexpr std::string_view kWebpExtensions[] = {"webp"};
 constexpr std::string_view kWebpTypes[] = {"image/webp"};
 constexpr std::string_view kTiffExtensions[] = {"tif", "tiff"};
 constexpr std::string_view kTiffTypes[] = {"image/tiff"};
+constexpr std::string_view kJxlExtensions[] = {"jxl"};
+constexpr std::string_view kJxlTypes[] = {"image/jxl"};
 
 const PictureFormat kPictureFormats[] = {
     {"JPEG", IsJpeg, DecodeJpegRows, kJpegExtensions, kJpegTypes},
@@ -106,6 +115,7 @@ const PictureFormat kPictureFormats[] = {
     {"PNG", IsPng, DecodePngRows, kPngExtensions, kPngTypes},
     {"WebP", IsWebp, DecodeWebpRows, kWebpExtensions, kWebpTypes},
     {"TIFF", IsTiff, DecodeTiffRows, kTiffExtensions, kTiffTypes},
+    {"JPEG XL", IsJxl, DecodeJxlRows, kJxlExtensions, kJxlTypes},
 };
 
 }  // namespace

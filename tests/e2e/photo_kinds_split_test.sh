@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# pelorine-split reads the kinds scanners and other programs write: a tiled,
-# LZW-compressed TIFF and an 8-bit run-length bitmap give, in both modes,
-# the tiles of the pictures they hold.
+# pelorine-split reads the kinds scanners, the web and other programs write:
+# a tiled, LZW-compressed TIFF, a lossless JPEG XL and an 8-bit run-length
+# bitmap give, in both modes, the tiles of the pictures they hold.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 split=${PELORINE_SPLIT:?"PELORINE_SPLIT must name the pelorine-split program"}
 [[ -x $split ]] || e2e_fail "not a program: $split"
-for tool in ppm2tiff tiffcp; do
+for tool in ppm2tiff tiffcp cjxl; do
   command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool"
 done
 
@@ -38,6 +38,11 @@ ppm2tiff -c lzw "$picture.ppm" "$picture-strips.tif"
 tiffcp -t -w 64 -l 64 "$picture-strips.tif" "$picture.tif"
 split_agrees "$picture.tif" "$picture.ppm"
 e2e_pass "a tiled TIFF splits into the tiles of its picture"
+
+cjxl -d 0 "$picture.ppm" "$picture.jxl" >/dev/null 2>&1 ||
+  e2e_fail "cjxl could not write $picture.jxl"
+split_agrees "$picture.jxl" "$picture.ppm"
+e2e_pass "a lossless JPEG XL splits into the tiles of its picture"
 
 # Four colours in 25-pixel blocks, each block a run; the bitmap stores its
 # rows bottom first.

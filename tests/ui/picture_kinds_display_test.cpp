@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dib_builder.h"
+#include "jxl_builder.h"
 #include "main_window_fixture.h"
 #include "png_builder.h"
 #include "test_images.h"
@@ -54,6 +55,14 @@ std::vector<uint8_t> AsTiff(const RgbImage& picture) {
                      .alpha = EXTRASAMPLE_UNASSALPHA,
                      .tile_side = 32,
                      .pixels = RgbaWithTransparentLeft(picture)});
+}
+
+std::vector<uint8_t> AsJxl(const RgbImage& picture) {
+  return EncodeJxl({.width = static_cast<uint32_t>(picture.width),
+                    .height = static_cast<uint32_t>(picture.height),
+                    .channels = 4,
+                    .container = true,
+                    .frames = {RgbaWithTransparentLeft(picture)}});
 }
 
 // Palette entry `index` of the run-length bitmap below.
@@ -108,6 +117,7 @@ TEST_F(MainWindowTest, ShowsEachKindWithTransparencyInBothModes) {
       {"PNG", "picture.png", pattern, AsPng(pattern)},
       {"WebP", "picture.webp", pattern, AsWebp(pattern)},
       {"TIFF", "picture.tif", pattern, AsTiff(pattern)},
+      {"JPEG XL", "picture.jxl", pattern, AsJxl(pattern)},
       {"Windows bitmap, RLE8", "picture.bmp", few_colours,
        AsRunLengthBitmap(200, 100)},
   };

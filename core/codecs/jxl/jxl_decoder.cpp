@@ -1,0 +1,120 @@
+#include "codecs/jxl/jxl_decoder.h"
+
+#include <jxl/decode.h>
+#include <jxl/decode_cxx.h>
+#include <jxl/thread_parallel_runner.h>
+#include <jxl/thread_parallel_runner_cxx.h>
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace pelorine {
+namespace {
+
+constexpr std::string_view kKind = "JPEG XL";
+
+// Hands libjxl's interleaved RGB or RGBA pixels to the sink row by row.
+DecodeStatus SendPixelRows(const std::vector<uint8_t>& pixels, size_t width,
+                           size_t height, bool with_alpha,
+                           PictureRowSink& sink) {
+  if (!sink.Start(static_cast<int>(width), static_cast<int>(height),
+                  with_alpha)) {
+    return OutOfMemory();
+  }
+  const size_t channels = with_alpha ? 4 : 3;
+  std::vector<uint8_t> rgb(width * 3);
+  std::vector<uint8_t> alpha(with_alpha ? width : 0);
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t* pixel = pixels.data() + y * width * channels;
+    for (size_t x = 0; x < width; ++x, pixel += channels) {
+      std::copy_n(pixel, 3, rgb.data() + x * 3);
+      if (with_alpha) alpha[x] = pixel[3];
+    }
+    sink.TakeRow(rgb.data(), with_alpha ? alpha.data() : nullptr);
+  }
+  return {};
+}
+
+DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
+                        PictureRowSink& sink) {
+  const JxlDecoderPtr decoder = JxlDecoderMake(nullptr);
+  const JxlThreadParallelRunnerPtr runner = JxlThreadParallelRunnerMake(
+      nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
+  if (!decoder || !runner) return OutOfMemory();
+  if (JxlDecoderSubscribeEvents(decoder.get(),
+                                JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
+          JXL_DEC_SUCCESS ||
+      JxlDecoderSetParallelRunner(decoder.get(), JxlThreadParallelRunner,
+                                  runner.get()) != JXL_DEC_SUCCESS ||
+      // Rows as stored, as for JPEG; straight alpha, as the sink takes it.
+      JxlDecoderSetKeepOrientation(decoder.get(), JXL_TRUE) !=
+          JXL_DEC_SUCCESS ||
+      JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE) !=
+          JXL_DEC_SUCCESS ||
+      JxlDecoderSetInput(decoder.get(), bytes.data(), bytes.size()) !=
+          JXL_DEC_SUCCESS) {
+    return OutOfMemory();
+  }
+
+  JxlBasicInfo info{};
+  JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+  std::vector<uint8_t> pixels;
+  for (;;) {
+    switch (JxlDecoderProcessInput(decoder.get())) {
+      case JXL_DEC_BASIC_INFO: {
+        if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS) {
+          return Damaged(kKind);
+        }
+        if (DecodeStatus size =
+                CheckPictureSize(kKind, info.xsize, info.ysize, limits);
+            !size) {
+          return size;
+        }
+        if (info.alpha_bits > 0) format.num_channels = 4;
+        break;
+      }
+      case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+        size_t size = 0;
+        if (JxlDecoderImageOutBufferSize(decoder.get(), &format, &size) !=
+                JXL_DEC_SUCCESS ||
+            size != size_t{info.xsize} * info.ysize * format.num_channels) {
+          return Damaged(kKind, "an image of another size than it says");
+        }
+        pixels.resize(size);
+        if (JxlDecoderSetImageOutBuffer(decoder.get(), &format, pixels.data(),
+                                        pixels.size()) != JXL_DEC_SUCCESS) {
+          return Damaged(kKind);
+        }
+        break;
+      }
+      case JXL_DEC_FULL_IMAGE:
+        // The first frame is the picture; the rest of an animation is
+        // never decoded.
+        return SendPixelRows(pixels, info.xsize, info.ysize,
+                             format.num_channels == 4, sink);
+      // The input is left open: libjxl then asks for more where a file
+      // cut short ends, where with it closed it would call the file damaged.
+      case JXL_DEC_NEED_MORE_INPUT:
+        return CutShort(kKind);
+      case JXL_DEC_SUCCESS:
+        return Damaged(kKind, "no image");
+      default:
+        return Damaged(kKind);
+    }
+  }
+}
+
+}  // namespace
+
+DecodeStatus DecodeJxlRows(Bytes bytes, const DecodeLimits& limits,
+                           PictureRowSink& sink) {
+  try {
+    return DecodeRows(bytes, limits, sink);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
+}
+
+}  // namespace pelorine
