@@ -40,7 +40,7 @@ class ClientAreaRenderer : public PictureRowSink {
   RgbImage Finish();
 
  private:
-  const uint8_t* Composite(const uint8_t* rgb, const uint8_t* alpha);
+  const uint8_t* Composite(const uint8_t* rgb, const uint8_t* alpha, int count);
 
   RenderingSettings settings_;
   DisplayMode mode_;
