@@ -9,6 +9,7 @@
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/pcx/pcx_decoder.h"
 #include "codecs/png/png_decoder.h"
+#include "codecs/tiff/tiff_decoder.h"
 #include "codecs/webp/webp_decoder.h"
 
 namespace pelorine {
@@ -67,6 +68,13 @@ bool IsWebp(Bytes header) {
          StartsWith(header.subspan(8), "WEBP");
 }
 
+// "II" and 42 (or 43 for BigTIFF) little-endian, "MM" and the same
+// big-endian.
+bool IsTiff(Bytes header) {
+  return StartsWith(header, "II*\0") || StartsWith(header, "MM\0*") ||
+         StartsWith(header, "II+\0") || StartsWith(header, "MM\0+");
+}
+
 constexpr std::string_view kJpegExtensions[] = {"jpg", "jpeg", "jpe"};
 constexpr std::string_view kJpegTypes[] = {"image/jpeg"};
 constexpr std::string_view kBitmapExtensions[] = {"bmp", "dib"};
@@ -83,6 +91,8 @@ constexpr std::string_view kPngExtensions[] = {"png"};
 constexpr std::string_view kPngTypes[] = {"image/png"};
 constexpr std::string_view kWebpExtensions[] = {"webp"};
 constexpr std::string_view kWebpTypes[] = {"image/webp"};
+constexpr std::string_view kTiffExtensions[] = {"tif", "tiff"};
+constexpr std::string_view kTiffTypes[] = {"image/tiff"};
 
 const PictureFormat kPictureFormats[] = {
     {"JPEG", IsJpeg, DecodeJpegRows, kJpegExtensions, kJpegTypes},
@@ -95,6 +105,7 @@ const PictureFormat kPictureFormats[] = {
     {"PCX", IsPcx, SendWholePicture<DecodePcx>, kPcxExtensions, kPcxTypes},
     {"PNG", IsPng, DecodePngRows, kPngExtensions, kPngTypes},
     {"WebP", IsWebp, DecodeWebpRows, kWebpExtensions, kWebpTypes},
+    {"TIFF", IsTiff, DecodeTiffRows, kTiffExtensions, kTiffTypes},
 };
 
 }  // namespace

@@ -66,6 +66,23 @@ def bitmap_file(width, height, bits, pixels, colours=(), colours_used=0,
     return b'BM' + struct.pack('<IHHI', 14 + len(body), 0, 0, offset) + body
 
 
+def encoded_bitmap(width, height, bits, compression, data, colours=(),
+                   masks=(), header_size=40):
+    """A bitmap whose pixel data is given as stored: run-length encoded, or
+    bit-field pixels with their masks after a 40-byte header or inside a
+    longer one."""
+    header = bytearray(info_header(width, height, bits, 0, compression,
+                                   header_size))
+    mask_bytes = b''.join(struct.pack('<I', m) for m in masks)
+    if header_size > 40:
+        header[40:40 + len(mask_bytes)] = mask_bytes
+        mask_bytes = b''
+    table = colour_table(colours)
+    offset = 14 + len(header) + len(mask_bytes) + len(table)
+    body = bytes(header) + mask_bytes + table + bytes(data)
+    return b'BM' + struct.pack('<IHHI', 14 + len(body), 0, 0, offset) + body
+
+
 def ramp(count):
     return [i * 0x010203 & 0xFFFFFF for i in range(count)]
 
@@ -94,6 +111,24 @@ def seeds():
     yield 'rle8-flagged', bitmap_file(4, 1, 8, [0, 1, 2, 3], ramp(4),
                                       compression=1)
     yield 'pixels-cut-short', bitmap_file(3, 3, 24, ramp(9))[:-8]
+    # Runs, an absolute run, a delta, the end of a line and of the picture.
+    yield 'rle8-escapes', encoded_bitmap(
+        6, 3, 8, 1, [3, 1, 0, 3, 2, 3, 1, 0, 0, 0, 0, 2, 2, 1, 2, 3, 0, 1],
+        ramp(4))
+    yield 'rle4-escapes', encoded_bitmap(
+        7, 2, 4, 2, [7, 0x12, 0, 0, 0, 5, 0x34, 0x51, 0x20, 0, 0, 1],
+        ramp(16))
+    yield 'bit-fields-565', encoded_bitmap(
+        2, 2, 16, 3, struct.pack('<4H', 0xF800, 0x07E0, 0x001F, 0xFFFF),
+        masks=(0xF800, 0x07E0, 0x001F))
+    yield 'bit-fields-v5-header', encoded_bitmap(
+        2, 2, 32, 3, struct.pack('<4I', 0x3FF00000, 0x000FFC00, 0x3FF, 0),
+        masks=(0x3FF00000, 0x000FFC00, 0x3FF, 0xC0000000), header_size=124)
+    yield 'alpha-bit-fields', encoded_bitmap(
+        1, 1, 32, 6, struct.pack('<I', 0x80123456),
+        masks=(0xFF0000, 0xFF00, 0xFF, 0xFF000000))
+    yield 'sixteen-bit-555', encoded_bitmap(
+        2, 2, 16, 0, struct.pack('<4H', 0x7C00, 0x03E0, 0x001F, 0x7FFF))
 
 
 if __name__ == '__main__':

@@ -155,7 +155,7 @@ TEST(BitmapDecoderTest, ReadsOs2Version2HeadersAsTheWindowsHeader) {
                                      .palette = {RgbOf(0x102030)},
                                      .pixels = std::vector<uint32_t>(6, 0)});
   ASSERT_TRUE(DecodeBitmap(compressed, {}).has_value());
-  PutLe(compressed, test::kBmpCompression, 1, 4);
+  PutLe(compressed, test::kBmpCompression, 4, 4);
   EXPECT_FALSE(DecodeBitmap(compressed, {}).has_value());
 }
 
@@ -201,7 +201,7 @@ const MalformedBitmapCase kMalformedBitmaps[] = {
     {"PNG inside", [](auto& b) { SetU32(b, test::kBmpCompression, 5); }},
     {"0 bits", [](auto& b) { PutLe(b, test::kBmpBits, 0, 2); }},
     {"2 bits", [](auto& b) { PutLe(b, test::kBmpBits, 2, 2); }},
-    {"16 bits", [](auto& b) { PutLe(b, test::kBmpBits, 16, 2); }},
+    {"12 bits", [](auto& b) { PutLe(b, test::kBmpBits, 12, 2); }},
     {"64 bits", [](auto& b) { PutLe(b, test::kBmpBits, 64, 2); }},
     {"width 0", [](auto& b) { SetU32(b, test::kBmpWidth, 0); }},
     {"width -1", [](auto& b) { SetU32(b, test::kBmpWidth, 0xFFFFFFFF); }},

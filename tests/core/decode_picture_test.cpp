@@ -13,6 +13,7 @@
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/pcx/pcx_decoder.h"
 #include "codecs/png/png_decoder.h"
+#include "codecs/tiff/tiff_decoder.h"
 #include "codecs/webp/webp_decoder.h"
 #include "dib_builder.h"
 #include "gif_builder.h"
@@ -20,6 +21,7 @@
 #include "jpeg_builder.h"
 #include "pcx_builder.h"
 #include "png_builder.h"
+#include "tiff_builder.h"
 #include "webp_builder.h"
 
 namespace pelorine {
@@ -27,6 +29,10 @@ namespace {
 
 Decoded<DecodedPicture> CollectWebp(Bytes bytes, const DecodeLimits& limits) {
   return CollectRows(DecodeWebpRows, bytes, limits);
+}
+
+Decoded<DecodedPicture> CollectTiff(Bytes bytes, const DecodeLimits& limits) {
+  return CollectRows(DecodeTiffRows, bytes, limits);
 }
 
 using Decoder =
@@ -92,6 +98,7 @@ TEST(DecodePictureTest, HandsEachKindToItsDecoder) {
        test::EncodeWebp(9, 1, std::vector<uint8_t>(9 * 4, 100),
                         /*with_alpha=*/true, /*lossless=*/true),
        CollectWebp},
+      {"TIFF", test::EncodeTiff({.width = 10, .height = 1}), CollectTiff},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.name);
@@ -118,9 +125,9 @@ TEST(DecodePictureTest, SaysWhyItCannotShowAPicture) {
       {.width = 3, .height = 2, .samples = std::vector<uint16_t>(18, 7)});
   std::vector<uint8_t> bad_png_checksum = png;
   bad_png_checksum[29] ^= 1;  // a byte of the header's checksum
-  std::vector<uint8_t> rle8_bitmap = test::BuildBitmapFile(
+  std::vector<uint8_t> jpeg_bitmap = test::BuildBitmapFile(
       {.width = 1, .height = 1, .bits = 24, .pixels = {0x102030}});
-  rle8_bitmap[30] = 1;  // the compression field
+  jpeg_bitmap[30] = 4;  // the compression field
   const std::vector<uint8_t> gif = test::EncodeGif(
       {.screen_width = 4,
        .screen_height = 4,
@@ -165,11 +172,11 @@ TEST(DecodePictureTest, SaysWhyItCannotShowAPicture) {
        {},
        Problem::kCutShort,
        "PNG data cut short"},
-      {"an RLE8 bitmap",
-       rle8_bitmap,
+      {"a bitmap holding a JPEG",
+       jpeg_bitmap,
        {},
        Problem::kNotSupported,
-       "Windows bitmap compression 1 (RLE8) is not read"},
+       "Windows bitmap compression 4 (JPEG) is not read"},
       {"a GIF cut short",
        {gif.begin(), gif.begin() + 20},
        {},

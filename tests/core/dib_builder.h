@@ -116,6 +116,45 @@ inline std::vector<uint8_t> BuildBitmapFile(const BitmapFileFields& fields) {
   return out;
 }
 
+// A bitmap file whose pixel data is given as stored: run-length encoded, or
+// bit-field pixels with their masks.
+struct CompressedBitmap {
+  int32_t width = 0;
+  int32_t height = 0;  // negative for top-down rows
+  int bits = 8;
+  uint32_t compression = 0;
+  uint32_t header_size = 40;
+  // After a 40-byte header; inside a longer one, from its byte 40 on.
+  std::vector<uint32_t> masks = {};
+  std::vector<Rgb> palette = {};
+  std::vector<uint8_t> data = {};
+};
+
+inline std::vector<uint8_t> BuildCompressedBitmap(
+    const CompressedBitmap& fields) {
+  std::vector<uint8_t> out = {'B', 'M'};
+  AppendLe(out, 0, 4);
+  AppendLe(out, 0, 4);
+  const bool masks_inside = fields.header_size > 40;
+  const size_t pixel_offset = 14 + fields.header_size +
+                              (masks_inside ? 0 : fields.masks.size() * 4) +
+                              fields.palette.size() * 4;
+  AppendLe(out, pixel_offset, 4);
+  AppendInfoHeader(out, fields.header_size, fields.width, fields.height,
+                   fields.bits, fields.compression, 0);
+  for (size_t i = 0; i < fields.masks.size(); ++i) {
+    if (masks_inside) {
+      PutLe(out, 14 + 40 + i * 4, fields.masks[i], 4);
+    } else {
+      AppendLe(out, fields.masks[i], 4);
+    }
+  }
+  AppendColourTable(out, fields.palette, 4);
+  out.insert(out.end(), fields.data.begin(), fields.data.end());
+  PutLe(out, 2, out.size(), 4);
+  return out;
+}
+
 struct IconDibFields {
   int width = 0;
   int height = 0;  // of the image; the header stores twice this

@@ -42,8 +42,9 @@ TEST_F(PictureSelectionTest, ConfirmedFileIsShown) {
   EXPECT_EQ(
       call.filters[2],
       QStringLiteral("所有支持的图片 (*.jpg *.jpeg *.jpe *.bmp *.dib *.gif "
-                     "*.ico *.cur *.pcx *.png *.webp *.JPG *.JPEG *.JPE "
-                     "*.BMP *.DIB *.GIF *.ICO *.CUR *.PCX *.PNG *.WEBP)"));
+                     "*.ico *.cur *.pcx *.png *.webp *.tif *.tiff *.JPG "
+                     "*.JPEG *.JPE *.BMP *.DIB *.GIF *.ICO *.CUR *.PCX *.PNG "
+                     "*.WEBP *.TIF *.TIFF)"));
 }
 
 TEST_F(PictureSelectionTest, CancelOnFirstUseShowsNoPicture) {

@@ -5,8 +5,11 @@
 namespace pelorine {
 
 // Windows bitmap file ("BM"): uncompressed 1, 4, 8 (through the colour table),
-// 24 and 32 bits per pixel, bottom-up or top-down rows. Hostile input is
-// refused with its reason, never read outside `bytes`.
+// 16 (five bits a channel), 24 and 32 bits per pixel; run-length encoded 8
+// and 4 bits per pixel (RLE8, RLE4), whose pixels the data leaves unset show
+// the background; 16 and 32 bits per pixel laid out by bit-field masks.
+// Bottom-up or top-down rows. Hostile input is refused with its reason,
+// never read outside `bytes`.
 Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits);
 
 }  // namespace pelorine
