@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::string_view kKind = "GIF";
 
-// An LZW code stands for at most 4,096 pixels and takes at least two bits.
-constexpr int64_t kMostPixelsPerLzwByte = 4 * 4096;
+// An LZW code stands for at most 4,096 pixels and takes at least one bit
+// (two in any file a writer makes; the bound stays safe for odd ones).
+constexpr int64_t kMostPixelsPerLzwByte = 8 * 4096;
 
 struct MemoryInput {
   Bytes bytes;
