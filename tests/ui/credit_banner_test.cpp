@@ -53,10 +53,11 @@ TEST_F(CreditBannerTest, TicksEverySixHundredMilliseconds) {
   Timer().start();
   ExpectShows(CreditBanner::TextA(), QColor(0, 0, 255));
   // A busy machine may deliver the tick late, so only an early tick fails;
-  // Qt's default coarse timers may fire up to 5% early.
+  // Qt's default coarse timers may fire up to 5% (30 ms) early, and the
+  // elapsed time is counted in whole milliseconds, cut down.
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return Banner().text() == CreditBanner::TextB(); }, 5000));
-  EXPECT_GE(elapsed.elapsed(), 570);
+  EXPECT_GE(elapsed.elapsed(), 569);
   ExpectShows(CreditBanner::TextB(), QColor(255, 0, 0));
 }
 
