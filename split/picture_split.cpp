@@ -12,12 +12,11 @@
 
 namespace pelorine {
 
-std::vector<std::string> SplitPicture(const PlannedPicture& picture,
-                                      const std::string& output,
-                                      const BatchInputs& inputs,
-                                      const SplitSettings& settings) {
+PictureSplit SplitPicture(const PlannedPicture& picture,
+                          const std::string& output, const BatchInputs& inputs,
+                          const SplitSettings& settings) {
   const FileResult<std::vector<uint8_t>> bytes = ReadWholeFile(picture.path);
-  if (!bytes) return {"cannot be read: " + bytes.failure().reason()};
+  if (!bytes) return {{"cannot be read: " + bytes.failure().reason()}};
 
   const TileGrid& grid = settings.grid;
   ClientAreaRenderer renderer(
@@ -29,7 +28,7 @@ std::vector<std::string> SplitPicture(const PlannedPicture& picture,
     if (decoded.failure().problem == DecodeFailure::Problem::kOutOfMemory) {
       throw std::bad_alloc();
     }
-    return {decoded.failure().reason};
+    return {{decoded.failure().reason}};
   }
   const RgbImage client_area = renderer.Finish();
   if (client_area.empty()) throw std::bad_alloc();
@@ -37,7 +36,7 @@ std::vector<std::string> SplitPicture(const PlannedPicture& picture,
       CutTileSet(client_area, grid, settings.frame, settings.background);
 
   const TileFolder folder = OpenTileFolder(output, picture.subfolder);
-  if (!folder.fd) return {folder.problem};
+  if (!folder.fd) return {{folder.problem}};
   const auto write = [&](const std::string& file_name, Bytes bytes) {
     if (const std::string* input =
             inputs.PictureAt(folder.fd.get(), file_name)) {
@@ -47,13 +46,14 @@ std::vector<std::string> SplitPicture(const PlannedPicture& picture,
                                                 bytes, settings.format.flush);
     return written ? std::string() : written.failure().reason();
   };
-  std::vector<std::string> problems;
+  PictureSplit split;
+  if (renderer.damage()) split.damage = renderer.damage()->reason;
   for (const TileFileFailure& failure :
        WriteTileFilesWith(tiles, grid, settings.format, write)) {
-    problems.push_back("cannot write " + failure.file_name + ": " +
-                       failure.reason);
+    split.problems.push_back("cannot write " + failure.file_name + ": " +
+                             failure.reason);
   }
-  return problems;
+  return split;
 }
 
 }  // namespace pelorine
