@@ -16,14 +16,12 @@
 namespace pelorine {
 namespace {
 
-std::vector<std::string> ProblemsOf(const PlannedPicture& picture,
-                                    const std::string& output,
-                                    const BatchInputs& inputs,
-                                    const SplitSettings& settings) {
+PictureSplit Split(const PlannedPicture& picture, const std::string& output,
+                   const BatchInputs& inputs, const SplitSettings& settings) {
   try {
     return SplitPicture(picture, output, inputs, settings);
   } catch (const std::bad_alloc&) {
-    return {"cannot be split: " + std::generic_category().message(ENOMEM)};
+    return {{"cannot be split: " + std::generic_category().message(ENOMEM)}};
   }
 }
 
@@ -42,13 +40,18 @@ size_t SplitPictures(const OutputPlan& plan, const SplitSettings& settings,
   // rows and the renderings of the client area.
   auto work = [&] {
     for (size_t i = next++; i < pictures.size(); i = next++) {
-      const std::vector<std::string> problems =
-          ProblemsOf(pictures[i], plan.folder, inputs, settings);
+      const PictureSplit split =
+          Split(pictures[i], plan.folder, inputs, settings);
       const std::lock_guard lock(reporting);
-      for (const std::string& problem : problems) {
+      // Tiles of a damaged picture are written all the same, with a word.
+      if (!split.damage.empty()) {
+        line.PrintAbove(
+            ErrorLine(pictures[i].path, "warning: " + split.damage));
+      }
+      for (const std::string& problem : split.problems) {
         line.PrintAbove(ErrorLine(pictures[i].path, problem));
       }
-      if (!problems.empty()) ++failed;
+      if (!split.problems.empty()) ++failed;
       line.PictureDone();
     }
   };

@@ -81,10 +81,9 @@ class PictureFiles {
   std::optional<TileFolder> folder_;
 };
 
-std::vector<std::string> SplitIntoTiles(const PlannedPicture& picture,
-                                        const SplitSettings& settings,
-                                        Bytes bytes, Orientation orientation,
-                                        PictureFiles& files) {
+PictureSplit SplitIntoTiles(const PlannedPicture& picture,
+                            const SplitSettings& settings, Bytes bytes,
+                            Orientation orientation, PictureFiles& files) {
   const TileGrid& grid = settings.grid;
   ClientAreaRenderer renderer(
       {grid.client_area_width(), grid.client_area_height(), settings.background,
@@ -92,7 +91,7 @@ std::vector<std::string> SplitIntoTiles(const PlannedPicture& picture,
       settings.mode);
   if (const DecodeStatus decoded = DecodeOriented(bytes, orientation, renderer);
       !decoded) {
-    return {ReasonOf(decoded)};
+    return {{ReasonOf(decoded)}};
   }
   const RgbImage client_area = renderer.Finish();
   if (client_area.empty()) throw std::bad_alloc();
@@ -100,9 +99,10 @@ std::vector<std::string> SplitIntoTiles(const PlannedPicture& picture,
       CutTileSet(client_area, grid, settings.frame, settings.background);
 
   if (const std::string& problem = files.Open(); !problem.empty()) {
-    return {problem};
+    return {{problem}};
   }
-  std::vector<std::string> problems;
+  PictureSplit split;
+  if (renderer.damage()) split.damage = renderer.damage()->reason;
   for (const TileFileFailure& failure : WriteTileFilesWith(
            tiles, grid, settings.format,
            [&](const std::string&name, Bytes file) {
@@ -111,10 +111,10 @@ std::vector<std::string> SplitIntoTiles(const PlannedPicture& picture,
            [&](const TileSlot&slot) {
              return PlannedFileName(picture, settings, slot, grid.columns);
            })) {
-    problems.push_back("cannot write " + failure.file_name + ": " +
-                       failure.reason);
+    split.problems.push_back("cannot write " + failure.file_name + ": " +
+                             failure.reason);
   }
-  return problems;
+  return split;
 }
 
 // Each band of cells is written as soon as it is complete.
@@ -151,12 +151,11 @@ std::vector<std::string> SplitIntoCells(const PlannedPicture& picture,
 
 }  // namespace
 
-std::vector<std::string> SplitPicture(const PlannedPicture& picture,
-                                      const std::string& output,
-                                      const BatchInputs& inputs,
-                                      const SplitSettings& settings) {
+PictureSplit SplitPicture(const PlannedPicture& picture,
+                          const std::string& output, const BatchInputs& inputs,
+                          const SplitSettings& settings) {
   const FileResult<std::vector<uint8_t>> bytes = ReadWholeFile(picture.path);
-  if (!bytes) return {"cannot be read: " + bytes.failure().reason()};
+  if (!bytes) return {{"cannot be read: " + bytes.failure().reason()}};
   PictureMetadata metadata;
   if (settings.orient || (settings.cut_cells && !settings.strip)) {
     metadata = ReadPictureMetadata(*bytes);
@@ -165,7 +164,7 @@ std::vector<std::string> SplitPicture(const PlannedPicture& picture,
   if (settings.strip) metadata.icc_profile.clear();
   PictureFiles files(picture, output, inputs, settings.format.flush);
   if (settings.cut_cells) {
-    return SplitIntoCells(picture, settings, *bytes, metadata, files);
+    return {SplitIntoCells(picture, settings, *bytes, metadata, files)};
   }
   return SplitIntoTiles(picture, settings, *bytes, metadata.orientation, files);
 }

@@ -33,19 +33,25 @@ struct SplitSettings {
   NameTemplate names;
 };
 
+// What became of one picture: what went wrong, one reason per line
+// ("cannot write 3.jpg: Permission denied"), none when every file was
+// written; and the damage its files show when the picture decoded only as
+// far as it goes ("JPEG data cut short"), empty when none.
+struct PictureSplit {
+  std::vector<std::string> problems = {};
+  std::string damage = {};
+};
+
 // Cuts the picture as the settings say and writes its files into the output
 // folder `output` (or the picture's folder inside it): the tiles of the
 // window's preview, rendered in a client area the grid spans, or the
-// picture's full-size cells. Gives what went wrong, one reason per line
-// ("cannot write 3.jpg: Permission denied"), none when every file was
-// written. A picture that cannot be read or decoded writes nothing, not even
-// its folder (for cells: nothing more once its first band of cells is
-// complete); a file that cannot be written, or would replace one of the
-// batch's `inputs`, does not keep the others back. Memory that cannot be had
-// throws std::bad_alloc.
-std::vector<std::string> SplitPicture(const PlannedPicture& picture,
-                                      const std::string& output,
-                                      const BatchInputs& inputs,
-                                      const SplitSettings& settings);
+// picture's full-size cells. A picture that cannot be read or decoded writes
+// nothing, not even its folder (for cells: nothing more once its first band
+// of cells is complete); a file that cannot be written, or would replace one
+// of the batch's `inputs`, does not keep the others back. Memory that cannot
+// be had throws std::bad_alloc.
+PictureSplit SplitPicture(const PlannedPicture& picture,
+                          const std::string& output, const BatchInputs& inputs,
+                          const SplitSettings& settings);
 
 }  // namespace pelorine

@@ -47,6 +47,10 @@ class PictureRowSink {
   // `rgb` holds the row's width pixels, `alpha` their coverage (0 shows the
   // background, 255 the picture) or is null when the picture is opaque.
   virtual void TakeRow(const uint8_t* rgb, const uint8_t* alpha) = 0;
+  // Called after the last row when the decoder made up part of a damaged
+  // picture (a JPEG cut short is grey below the cut): the rows are all the
+  // picture shows, and whoever asked for them may want to say so.
+  virtual void NoteDamage(const DecodeFailure& /*damage*/) {}
 };
 
 // A decoder that hands its rows to a sink; it says why when the bytes give no

@@ -83,25 +83,28 @@ bool ClientAreaRenderer::StartShrunk(int width, int height, int factor) {
   return Start(width, height, /*with_alpha=*/false);
 }
 
-// The row blended over the background, or the row itself when it is opaque.
+// The row's first `count` pixels blended over the background, or the row
+// itself when it is opaque.
 const uint8_t* ClientAreaRenderer::Composite(const uint8_t* rgb,
-                                             const uint8_t* alpha) {
+                                             const uint8_t* alpha, int count) {
   if (alpha == nullptr || composited_row_.empty()) return rgb;
   uint8_t* target = composited_row_.data();
-  CompositeRow(rgb, alpha, width_, settings_.background, target);
+  CompositeRow(rgb, alpha, count, settings_.background, target);
   return target;
 }
 
 void ClientAreaRenderer::TakeRow(const uint8_t* rgb, const uint8_t* alpha) {
   if (rows_taken_ >= height_) return;
-  const uint8_t* row = Composite(rgb, alpha);
   if (mode_ == DisplayMode::kOwnSize) {
+    // A decoder that cannot make a part delivers a giant canvas whole: only
+    // the part kept is worth blending.
     if (rows_taken_ < rendering_.height) {
-      std::memcpy(rendering_.row(rows_taken_), row,
-                  size_t{3} * std::min(width_, rendering_.width));
+      const int kept = std::min(width_, rendering_.width);
+      std::memcpy(rendering_.row(rows_taken_), Composite(rgb, alpha, kept),
+                  size_t{3} * kept);
     }
   } else {
-    resampler_.TakeRow(row);
+    resampler_.TakeRow(Composite(rgb, alpha, width_));
   }
   ++rows_taken_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "codecs/picture_row_sink.h"
@@ -34,13 +35,17 @@ class ClientAreaRenderer : public PictureRowSink {
   bool Start(int width, int height, bool with_alpha) override;
   bool StartShrunk(int width, int height, int factor) override;
   void TakeRow(const uint8_t* rgb, const uint8_t* alpha) override;
+  void NoteDamage(const DecodeFailure& damage) override { damage_ = damage; }
   // The rendering. Without a picture, or when not all of its rows arrived, it
   // shows the background alone; it is an empty image when the memory cannot
   // be had.
   RgbImage Finish();
+  // What the decoder made up for, when the rendering shows a damaged
+  // picture as far as it goes.
+  const std::optional<DecodeFailure>& damage() const { return damage_; }
 
  private:
-  const uint8_t* Composite(const uint8_t* rgb, const uint8_t* alpha);
+  const uint8_t* Composite(const uint8_t* rgb, const uint8_t* alpha, int count);
 
   RenderingSettings settings_;
   DisplayMode mode_;
@@ -56,6 +61,7 @@ class ClientAreaRenderer : public PictureRowSink {
   PlacedRect placed_;
   RowResampler resampler_;
   std::vector<uint8_t> composited_row_;
+  std::optional<DecodeFailure> damage_;
 };
 
 }  // namespace pelorine

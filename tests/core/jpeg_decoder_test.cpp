@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,18 @@ TEST(ShownDecoderTest, ConvertsInkToRgb) {
   }
 }
 
+// Keeps the picture and the damage the decoder notes.
+class DamageRecorder : public PictureCollector {
+ public:
+  DamageRecorder() : PictureCollector({}) {}
+  void NoteDamage(const DecodeFailure& damage) override { damage_ = damage; }
+  const std::optional<DecodeFailure>& damage() const { return damage_; }
+
+ private:
+  std::optional<DecodeFailure> damage_;
+};
+
+// A file cut short shows what it holds, and says that it was cut short.
 TEST(ShownDecoderTest, CompletesDataCutShort) {
   for (const bool progressive : {false, true}) {
     SCOPED_TRACE(progressive ? "progressive" : "baseline");
@@ -237,7 +250,15 @@ TEST(ShownDecoderTest, CompletesDataCutShort) {
       ++data_end;
     }
     ASSERT_GT(data_end, data + 1);
+    DamageRecorder whole;
+    ASSERT_TRUE(DecodeJpegRows(file, {}, whole));
+    EXPECT_FALSE(whole.damage().has_value());
     file.resize((data + data_end) / 2);
+    DamageRecorder cut;
+    ASSERT_TRUE(DecodeJpegRows(file, {}, cut));
+    ASSERT_TRUE(cut.damage().has_value());
+    EXPECT_EQ(cut.damage()->problem, DecodeFailure::Problem::kCutShort);
+    EXPECT_EQ(cut.damage()->reason, "JPEG data cut short");
     const auto picture = DecodeJpeg(file, {});
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->width(), 64);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "codecs/bmp/bitmap_encoder.h"
+#include "codecs/jpeg/jpeg_encoder.h"
 #include "command_run.h"
 #include "scratch_folder_test.h"
 
@@ -123,13 +124,11 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     std::vector<std::vector<std::string>> files_written;
   };
   const std::vector<std::string> pictures = {
-      "a.bmp",         "b.bmp",
-      "cut/a.bmp",     "cut/.hidden.bmp",
-      "cut/notes.txt", "cut/deeper/c.BMP",
-      "notes.txt",     "...bmp",
-      "..bmp",         "2.jpg",
-      "broken.bmp",    "list.txt",
-      "list0"};
+      "a.bmp",           "b.bmp",         "cut/a.bmp",
+      "cut/.hidden.bmp", "cut/notes.txt", "cut/deeper/c.BMP",
+      "notes.txt",       "...bmp",        "..bmp",
+      "2.jpg",           "broken.bmp",    "list.txt",
+      "list0",           "cut.jpg"};
   const RunCase cases[] = {
       {"one picture, straight into the folder",
        {"-o", "out", "a.bmp"},
@@ -207,6 +206,11 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
         "pelorine-split: missing.jpg: cannot be read: No such file or "
         "directory"},
        {TilesIn("out/a/"), TilesIn("out/b/")}},
+      {"a JPEG cut short: its tiles as far as it goes, and one warning",
+       {"-o", "out", "cut.jpg"},
+       0,
+       {"pelorine-split: cut.jpg: warning: JPEG data cut short"},
+       {TilesIn("out/")}},
       {"a folder: the pictures in it, hidden files and others skipped",
        {"-o", "out", "cut"},
        0,
@@ -384,6 +388,9 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     PutBitmap("2.jpg", picture_b);
     Put("notes.txt", "Tiles for the album\n");
     Put("broken.bmp", "BM" + std::string(60, '\x7f'));
+    // Half of a JPEG ends inside its picture data.
+    const std::vector<uint8_t> jpeg = EncodeJpegFile(picture_a, 90);
+    Put("cut.jpg", {jpeg.begin(), jpeg.begin() + jpeg.size() / 2});
     // A folder to write into; it holds no file, so it is not listed.
     fs::create_directory(folder_ / "out");
     // A picture's folder that leads elsewhere.

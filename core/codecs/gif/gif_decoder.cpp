@@ -18,6 +18,10 @@ namespace {
 
 constexpr std::string_view kKind = "GIF";
 
+// An LZW code stands for at most 4,096 pixels and takes at least one bit
+// (two in any file a writer makes; the bound stays safe for odd ones).
+constexpr int64_t kMostPixelsPerLzwByte = 8 * 4096;
+
 struct MemoryInput {
   Bytes bytes;
   size_t offset = 0;
@@ -103,15 +107,23 @@ Decoded<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
       !size) {
     return size.failure();
   }
+  // An image too large for the bytes left is refused before the screen's
+  // memory is set aside.
+  const auto& input = *static_cast<const MemoryInput*>(gif->UserData);
+  if (int64_t{image.Width} * image.Height >
+      static_cast<int64_t>(input.bytes.size() - input.offset) *
+          kMostPixelsPerLzwByte) {
+    return CutShort(kKind);
+  }
   int64_t screen_width = gif->SWidth;
   int64_t screen_height = gif->SHeight;
   if (screen_width == 0 || screen_height == 0) {
     screen_width = int64_t{image.Left} + image.Width;
     screen_height = int64_t{image.Top} + image.Height;
   }
-  Decoded<DecodedPicture> picture =
-      AllocatePicture(screen_width, screen_height, /*with_alpha=*/true, limits);
-  if (!picture) return picture;
+  // The screen is made once the first row has come: a file that declares a
+  // giant screen but holds no image data is refused without the memory.
+  Decoded<DecodedPicture> picture = DecodedPicture{};
 
   const Palette palette = MakePalette(*map);
   std::vector<GifPixelType> line(image.Width);
@@ -127,6 +139,11 @@ Decoded<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
     for (int row = pass.first_row; row < image.Height; row += pass.step) {
       if (DGifGetLine(gif, line.data(), image.Width) == GIF_ERROR) {
         return GifFailure(gif->Error);
+      }
+      if (picture->image.empty()) {
+        picture = AllocatePicture(screen_width, screen_height,
+                                  /*with_alpha=*/true, limits);
+        if (!picture) return picture;
       }
       const int64_t y = int64_t{image.Top} + row;
       if (y >= screen_height || visible_columns == 0) continue;

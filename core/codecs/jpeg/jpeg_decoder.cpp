@@ -264,6 +264,8 @@ DecodeStatus DecodeJpegRows(Bytes bytes, const DecodeLimits& limits,
   JpegSession session{};
   DecodeStatus decoded = DecodeWithLibjpeg(session, bytes, limits, sink);
   jpeg_destroy_decompress(&session.decompressor);
+  // The library greys out what a file cut short lacks of the rows read.
+  if (decoded && session.errors.data_ended) sink.NoteDamage(CutShort(kKind));
   return decoded;
 }
 

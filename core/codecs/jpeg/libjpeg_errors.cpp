@@ -1,5 +1,8 @@
 #include "codecs/jpeg/libjpeg_errors.h"
 
+// jerror.h names the library's messages; it needs jpeglib.h first.
+#include <jerror.h>
+
 namespace pelorine {
 namespace {
 
@@ -9,7 +12,13 @@ namespace {
   std::longjmp(errors.abandon, 1);
 }
 
-void IgnoreMessage(j_common_ptr, int) {}
+// A source that runs dry makes up an end of the picture and warns; the
+// other messages are ignored.
+void NoteWarning(j_common_ptr library, int level) {
+  if (level < 0 && library->err->msg_code == JWRN_JPEG_EOF) {
+    reinterpret_cast<LibjpegErrors*>(library->err)->data_ended = true;
+  }
+}
 void IgnoreOutput(j_common_ptr) {}
 
 }  // namespace
@@ -17,9 +26,10 @@ void IgnoreOutput(j_common_ptr) {}
 jpeg_error_mgr* UseLibjpegErrors(LibjpegErrors& errors) {
   jpeg_error_mgr* manager = jpeg_std_error(&errors.manager);
   manager->error_exit = Abandon;
-  manager->emit_message = IgnoreMessage;
+  manager->emit_message = NoteWarning;
   manager->output_message = IgnoreOutput;
   errors.message[0] = '\0';
+  errors.data_ended = false;
   return manager;
 }
 

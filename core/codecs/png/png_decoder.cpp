@@ -26,6 +26,9 @@ constexpr size_t kPassFirstColumn[] = {0, 4, 0, 2, 0, 1, 0};
 constexpr size_t kPassColumnStep[] = {8, 8, 4, 4, 2, 2, 1};
 constexpr int kLastPass = 6;
 
+// Deflate makes at most 1,032 bytes of every byte it reads.
+constexpr uint64_t kMostInflatedPerByte = 1032;
+
 struct ContextFree {
   void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
@@ -68,6 +71,17 @@ Decoded<bool> CanBeTransparent(spng_ctx* context, const spng_ihdr& header) {
          header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || error == 0;
 }
 
+// The least the image data inflates to: the samples alone, without the
+// filter bytes and the padding of the rows.
+uint64_t LeastImageDataSize(const spng_ihdr& header) {
+  uint64_t channels = 1;  // greyscale and palette indices
+  if (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR) channels = 3;
+  if (header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA) channels = 2;
+  if (header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA) channels = 4;
+  return uint64_t{header.width} * header.height * channels * header.bit_depth /
+         8;
+}
+
 // libspng checks the sides against the format's own limit only; the
 // picture limits are checked here, so that the refusal can name the size.
 Decoded<PngDecode> StartDecode(Bytes bytes, const DecodeLimits& limits) {
@@ -91,6 +105,12 @@ Decoded<PngDecode> StartDecode(Bytes bytes, const DecodeLimits& limits) {
                                                  decode.header.height, limits);
       !size) {
     return size.failure();
+  }
+  // A file too small to hold its picture is refused before the picture's
+  // memory is set aside (an interlaced one is gathered whole).
+  if (LeastImageDataSize(decode.header) >
+      uint64_t{bytes.size()} * kMostInflatedPerByte) {
+    return CutShort(kKind);
   }
   const Decoded<bool> can_be_transparent =
       CanBeTransparent(context, decode.header);
