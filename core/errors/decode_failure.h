@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,17 @@ DecodeFailure NotSupported(std::string_view variant);
 using DecodeStatus = Status<DecodeFailure>;
 template <typename Value>
 using Decoded = Result<Value, DecodeFailure>;
+
+// Runs a row decoder's work, memory that cannot be had becoming the failure
+// that says so.
+template <typename DecodeWork>
+DecodeStatus FailingOnOutOfMemory(DecodeWork work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
+}
 
 // Success for a picture of that size within the limits; otherwise damaged
 // KIND data when a side is not positive, else beyond the limits.

@@ -238,11 +238,7 @@ bool HasPngSignature(Bytes bytes) {
 DecodeStatus DecodePngRows(Bytes bytes, const DecodeLimits& limits,
                            PictureRowSink& sink) {
   if (!HasPngSignature(bytes)) return NotAPicture();
-  try {
-    return DecodeRows(bytes, limits, sink);
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory();
-  }
+  return FailingOnOutOfMemory([&] { return DecodeRows(bytes, limits, sink); });
 }
 
 Decoded<DecodedPicture> DecodePng(Bytes bytes, const DecodeLimits& limits) {

@@ -193,11 +193,7 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
 
 DecodeStatus DecodeWebpRows(Bytes bytes, const DecodeLimits& limits,
                             PictureRowSink& sink) {
-  try {
-    return DecodeRows(bytes, limits, sink);
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory();
-  }
+  return FailingOnOutOfMemory([&] { return DecodeRows(bytes, limits, sink); });
 }
 
 }  // namespace pelorine
