@@ -15,6 +15,7 @@
 #include "codecs/png/png_decoder.h"
 #include "codecs/tiff/tiff_decoder.h"
 #include "codecs/webp/webp_decoder.h"
+#include "collected_rows.h"
 #include "dib_builder.h"
 #include "gif_builder.h"
 #include "icon_builder.h"
@@ -26,14 +27,6 @@
 
 namespace pelorine {
 namespace {
-
-Decoded<DecodedPicture> CollectWebp(Bytes bytes, const DecodeLimits& limits) {
-  return CollectRows(DecodeWebpRows, bytes, limits);
-}
-
-Decoded<DecodedPicture> CollectTiff(Bytes bytes, const DecodeLimits& limits) {
-  return CollectRows(DecodeTiffRows, bytes, limits);
-}
 
 using Decoder =
     std::function<Decoded<DecodedPicture>(Bytes, const DecodeLimits&)>;
@@ -97,8 +90,9 @@ TEST(DecodePictureTest, HandsEachKindToItsDecoder) {
       {"WebP",
        test::EncodeWebp(9, 1, std::vector<uint8_t>(9 * 4, 100),
                         /*with_alpha=*/true, /*lossless=*/true),
-       CollectWebp},
-      {"TIFF", test::EncodeTiff({.width = 10, .height = 1}), CollectTiff},
+       test::Collected<DecodeWebpRows>},
+      {"TIFF", test::EncodeTiff({.width = 10, .height = 1}),
+       test::Collected<DecodeTiffRows>},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codecs/picture_formats.h"
+#include "collected_rows.h"
 #include "jxl_builder.h"
 
 namespace pelorine {
@@ -18,11 +19,6 @@ namespace {
 
 using test::EncodeJxl;
 using test::JxlLayout;
-
-Decoded<DecodedPicture> DecodeJxl(Bytes bytes,
-                                  const DecodeLimits& limits = {}) {
-  return CollectRows(DecodeJxlRows, bytes, limits);
-}
 
 // A pattern of `channels` samples a pixel that no two neighbours share,
 // its alpha (the last of 2 or 4) running through every value.
@@ -81,7 +77,7 @@ TEST(JxlDecoderTest, DecodesTheCommonVariantsAsLibjxlWroteThem) {
     ASSERT_FALSE(file.empty());
     ASSERT_NE(RecognisePicture(file), nullptr);
     EXPECT_EQ(RecognisePicture(file)->name, "JPEG XL");
-    const auto picture = DecodeJxl(file);
+    const auto picture = test::Collected<DecodeJxlRows>(file);
     ASSERT_TRUE(picture) << picture.failure().reason;
     ASSERT_EQ(picture->width(), 37);
     ASSERT_EQ(picture->height(), 23);
@@ -93,7 +89,7 @@ TEST(JxlDecoderTest, ShowsTheFirstFrameOfAnAnimation) {
   const std::vector<uint8_t> first = Pattern(20, 10, 3, 0);
   const std::vector<uint8_t> file = EncodeJxl(
       {.width = 20, .height = 10, .frames = {first, Pattern(20, 10, 3, 1)}});
-  const auto picture = DecodeJxl(file);
+  const auto picture = test::Collected<DecodeJxlRows>(file);
   ASSERT_TRUE(picture) << picture.failure().reason;
   ExpectSamples(*picture, first, 3);
 }
@@ -104,7 +100,7 @@ TEST(JxlDecoderTest, LeavesTheOrientationUnapplied) {
   const std::vector<uint8_t> samples = Pattern(30, 12, 3);
   const std::vector<uint8_t> file = EncodeJxl(
       {.width = 30, .height = 12, .orientation = 6, .frames = {samples}});
-  const auto picture = DecodeJxl(file);
+  const auto picture = test::Collected<DecodeJxlRows>(file);
   ASSERT_TRUE(picture) << picture.failure().reason;
   ASSERT_EQ(picture->width(), 30);
   ExpectSamples(*picture, samples, 3);
@@ -146,7 +142,7 @@ TEST(JxlDecoderTest, DecodesALossyFileAsDjxlDoes) {
                                                .frames = {Pattern(64, 48, 3)}});
   const std::vector<uint8_t> reference = DjxlDecode(file);
   ASSERT_FALSE(reference.empty()) << "djxl failed";
-  const auto picture = DecodeJxl(file);
+  const auto picture = test::Collected<DecodeJxlRows>(file);
   ASSERT_TRUE(picture) << picture.failure().reason;
   ASSERT_EQ(picture->image.pixels.size(), reference.size());
   for (size_t i = 0; i < reference.size(); ++i) {
@@ -157,7 +153,7 @@ TEST(JxlDecoderTest, DecodesALossyFileAsDjxlDoes) {
 TEST(JxlDecoderTest, SaysWhyItRefusesAFile) {
   const std::vector<uint8_t> sound =
       EncodeJxl({.width = 40, .height = 30, .frames = {Pattern(40, 30, 3)}});
-  ASSERT_TRUE(DecodeJxl(sound));
+  ASSERT_TRUE(test::Collected<DecodeJxlRows>(sound));
   std::vector<uint8_t> garbage = {0xFF, 0x0A};
   garbage.resize(64, 0xFF);
   const struct {
@@ -183,7 +179,8 @@ TEST(JxlDecoderTest, SaysWhyItRefusesAFile) {
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.name);
-    const auto picture = DecodeJxl(test_case.file, test_case.limits);
+    const auto picture =
+        test::Collected<DecodeJxlRows>(test_case.file, test_case.limits);
     ASSERT_FALSE(picture);
     EXPECT_EQ(picture.failure().reason, test_case.reason);
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "collected_rows.h"
 #include "render/client_area_rendering.h"
 #include "shown_rendering.h"
 #include "tiff_builder.h"
@@ -22,11 +23,6 @@ namespace {
 
 using test::EncodeTiff;
 using test::TiffLayout;
-
-Decoded<DecodedPicture> DecodeTiff(Bytes bytes,
-                                   const DecodeLimits& limits = {}) {
-  return CollectRows(DecodeTiffRows, bytes, limits);
-}
 
 // The library's own decode to RGBA, top row first, as its tiff2rgba tool
 // does it: colour premultiplied by alpha, as packed ABGR.
@@ -126,7 +122,7 @@ TEST(TiffDecoderTest, DecodesEveryCommonVariantAsLibtiffDoes) {
     layout.width = 37;
     layout.height = 35;
     const std::vector<uint8_t> file = EncodeTiff(layout);
-    const auto picture = DecodeTiff(file);
+    const auto picture = test::Collected<DecodeTiffRows>(file);
     ASSERT_TRUE(picture) << picture.failure().reason;
     EXPECT_EQ(picture->width(), 37);
     EXPECT_EQ(picture->height(), 35);
@@ -138,13 +134,13 @@ TEST(TiffDecoderTest, DecodesEveryCommonVariantAsLibtiffDoes) {
 // The rows come as stored, whatever the orientation tag says, as for JPEG.
 TEST(TiffDecoderTest, LeavesTheOrientationTagUnapplied) {
   TiffLayout layout{.width = 20, .height = 9};
-  const auto upright = DecodeTiff(EncodeTiff(layout));
+  const auto upright = test::Collected<DecodeTiffRows>(EncodeTiff(layout));
   ASSERT_TRUE(upright);
   for (uint16_t orientation :
        {ORIENTATION_BOTRIGHT, ORIENTATION_BOTLEFT, ORIENTATION_LEFTBOT}) {
     SCOPED_TRACE(orientation);
     layout.orientation = orientation;
-    const auto turned = DecodeTiff(EncodeTiff(layout));
+    const auto turned = test::Collected<DecodeTiffRows>(EncodeTiff(layout));
     ASSERT_TRUE(turned) << turned.failure().reason;
     EXPECT_EQ(turned->image.pixels, upright->image.pixels);
   }
@@ -229,11 +225,11 @@ TEST(TiffDecoderTest, ReadsOnlyTheStripsAndTilesOfTheTopLeftPart) {
     layout.width = 96;
     layout.height = 64;
     std::vector<uint8_t> file = EncodeTiff(layout);
-    const auto whole = DecodeTiff(file);
+    const auto whole = test::Collected<DecodeTiffRows>(file);
     ASSERT_TRUE(whole);
     DamageStripsFrom(file, needed);
 
-    const auto damaged = DecodeTiff(file);
+    const auto damaged = test::Collected<DecodeTiffRows>(file);
     ASSERT_FALSE(damaged);
     EXPECT_EQ(damaged.failure().problem, DecodeFailure::Problem::kDamaged);
 
@@ -254,7 +250,7 @@ TEST(TiffDecoderTest, ReadsOnlyTheStripsAndTilesOfTheTopLeftPart) {
 TEST(TiffDecoderTest, SaysWhyItRefusesAFile) {
   const std::vector<uint8_t> sound =
       EncodeTiff({.width = 40, .height = 30, .compression = COMPRESSION_LZW});
-  ASSERT_TRUE(DecodeTiff(sound));
+  ASSERT_TRUE(test::Collected<DecodeTiffRows>(sound));
   std::vector<uint8_t> strip_beyond_end = sound;
   const StripTable table = FindStripTable(sound);
   ASSERT_GT(table.strips, 1u);
@@ -303,7 +299,8 @@ TEST(TiffDecoderTest, SaysWhyItRefusesAFile) {
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.name);
-    const auto picture = DecodeTiff(test_case.file, test_case.limits);
+    const auto picture =
+        test::Collected<DecodeTiffRows>(test_case.file, test_case.limits);
     ASSERT_FALSE(picture);
     EXPECT_EQ(picture.failure().reason, test_case.reason);
   }

@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "collected_rows.h"
 #include "webp_builder.h"
 
 namespace pelorine {
 namespace {
-
-Decoded<DecodedPicture> DecodeWebp(Bytes bytes,
-                                   const DecodeLimits& limits = {}) {
-  return CollectRows(DecodeWebpRows, bytes, limits);
-}
 
 // Soft ramps in every channel; with alpha, every pixel a different coverage
 // from fully transparent to opaque.
@@ -52,7 +48,7 @@ TEST(WebpDecoderTest, DecodesLosslessPicturesExactly) {
   for (bool with_alpha : {false, true}) {
     SCOPED_TRACE(with_alpha ? "with alpha" : "opaque");
     const std::vector<uint8_t> pixels = Ramps(13, 9, with_alpha);
-    const auto picture = DecodeWebp(
+    const auto picture = test::Collected<DecodeWebpRows>(
         test::EncodeWebp(13, 9, pixels, with_alpha, /*lossless=*/true));
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->width(), 13);
@@ -81,7 +77,7 @@ TEST(WebpDecoderTest, DecodesLossyPicturesAsLibwebpDoes) {
     const std::vector<uint8_t> expected(reference, reference + pixels.size());
     WebPFree(reference);
 
-    const auto picture = DecodeWebp(file);
+    const auto picture = test::Collected<DecodeWebpRows>(file);
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->opaque(), !with_alpha);
     const std::vector<uint8_t> decoded = Interleaved(*picture);
@@ -116,7 +112,7 @@ TEST(WebpDecoderTest, ShowsTheFirstFrameOfAnAnimationOnItsCanvas) {
         .y_offset = 2},
        {.file =
             test::EncodeWebp(kCanvasWidth, kCanvasHeight, blue, false, true)}});
-  const auto picture = DecodeWebp(file);
+  const auto picture = test::Collected<DecodeWebpRows>(file);
   ASSERT_TRUE(picture.has_value());
   ASSERT_EQ(picture->width(), kCanvasWidth);
   ASSERT_EQ(picture->height(), kCanvasHeight);
@@ -144,7 +140,7 @@ TEST(WebpDecoderTest, RefusesDamagedFilesAndPicturesBeyondTheLimits) {
   };
   for (const auto& [name, file] : kFiles) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(DecodeWebp(file).has_value());
+    ASSERT_TRUE(test::Collected<DecodeWebpRows>(file).has_value());
     std::vector<uint8_t> riff_size_beyond_file = file;
     riff_size_beyond_file[4] += 2;
     std::vector<uint8_t> damaged_header = file;
@@ -163,7 +159,9 @@ TEST(WebpDecoderTest, RefusesDamagedFilesAndPicturesBeyondTheLimits) {
     };
     for (const auto& test_case : kCases) {
       SCOPED_TRACE(test_case.name);
-      EXPECT_FALSE(DecodeWebp(test_case.bytes, test_case.limits).has_value());
+      EXPECT_FALSE(
+          test::Collected<DecodeWebpRows>(test_case.bytes, test_case.limits)
+              .has_value());
     }
   }
 }
