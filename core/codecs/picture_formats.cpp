@@ -5,6 +5,8 @@
 
 #include "codecs/bmp/bitmap_decoder.h"
 #include "codecs/gif/gif_decoder.h"
+#include "codecs/heif/heif_decoder.h"
+#include "codecs/heif/heif_meta.h"
 #include "codecs/icon/icon_decoder.h"
 #include "codecs/jpeg/jpeg_decoder.h"
 #include "codecs/jxl/jxl_decoder.h"
@@ -82,6 +84,33 @@ bool IsJxl(Bytes header) {
          StartsWith(header, std::string_view("\0\0\0\x0CJXL \r\n\x87\n", 12));
 }
 
+// An ftyp box first, whose major brand or one of whose compatible brands
+// is a still picture or sequence of HEVC or AV1; only the box's own bytes
+// are looked at.
+bool IsHeif(Bytes header) {
+  constexpr size_t kMajorBrandEnd = 12;
+  constexpr size_t kCompatibleBrands = 16;
+  if (header.size() < kMajorBrandEnd || !StartsWith(header.subspan(4), "ftyp"))
+    return false;
+  const uint32_t box_size = static_cast<uint32_t>(header[0]) << 24 |
+                            static_cast<uint32_t>(header[1]) << 16 |
+                            static_cast<uint32_t>(header[2]) << 8 | header[3];
+  if (box_size < kCompatibleBrands) return false;
+  const size_t end = std::min<size_t>(box_size, header.size());
+  for (size_t at = 8; at + 4 <= end; at += 4) {
+    if (at == 12) continue;  // the minor version
+    const uint32_t brand = static_cast<uint32_t>(header[at]) << 24 |
+                           static_cast<uint32_t>(header[at + 1]) << 16 |
+                           static_cast<uint32_t>(header[at + 2]) << 8 |
+                           header[at + 3];
+    for (const char* known : {"heic", "heix", "heim", "heis", "hevc", "hevx",
+                              "mif1", "msf1", "avif", "avis"}) {
+      if (brand == FourCc(known)) return true;
+    }
+  }
+  return false;
+}
+
 constexpr std::string_view kJpegExtensions[] = {"jpg", "jpeg", "jpe"};
 constexpr std::string_view kJpegTypes[] = {"image/jpeg"};
 constexpr std::string_view kBitmapExtensions[] = {"bmp", "dib"};
@@ -102,6 +131,9 @@ constexpr std::string_view kTiffExtensions[] = {"tif", "tiff"};
 constexpr std::string_view kTiffTypes[] = {"image/tiff"};
 constexpr std::string_view kJxlExtensions[] = {"jxl"};
 constexpr std::string_view kJxlTypes[] = {"image/jxl"};
+constexpr std::string_view kHeifExtensions[] = {"heic", "heif", "avif", "hif"};
+constexpr std::string_view kHeifTypes[] = {"image/heif", "image/heic",
+                                           "image/avif"};
 
 const PictureFormat kPictureFormats[] = {
     {"JPEG", IsJpeg, DecodeJpegRows, kJpegExtensions, kJpegTypes},
@@ -116,6 +148,7 @@ const PictureFormat kPictureFormats[] = {
     {"WebP", IsWebp, DecodeWebpRows, kWebpExtensions, kWebpTypes},
     {"TIFF", IsTiff, DecodeTiffRows, kTiffExtensions, kTiffTypes},
     {"JPEG XL", IsJxl, DecodeJxlRows, kJxlExtensions, kJxlTypes},
+    {"HEIF", IsHeif, DecodeHeifRows, kHeifExtensions, kHeifTypes},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "codecs/picture_row_sink.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace pelorine {
 
@@ -13,6 +15,25 @@ DecodeStatus SendRows(const DecodedPicture& picture, PictureRowSink& sink) {
   for (int y = 0; y < picture.height(); ++y) {
     sink.TakeRow(picture.image.row(y),
                  picture.opaque() ? nullptr : picture.alpha.data() + width * y);
+  }
+  return {};
+}
+
+DecodeStatus SendInterleavedRows(const uint8_t* pixels, size_t stride,
+                                 int width, int height, bool with_alpha,
+                                 PictureRowSink& sink) {
+  if (!sink.Start(width, height, with_alpha)) return OutOfMemory();
+  const size_t channels = with_alpha ? 4 : 3;
+  const size_t columns = static_cast<size_t>(width);
+  std::vector<uint8_t> rgb(columns * 3);
+  std::vector<uint8_t> alpha(with_alpha ? columns : 0);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* pixel = pixels + stride * static_cast<size_t>(y);
+    for (size_t x = 0; x < columns; ++x, pixel += channels) {
+      std::copy_n(pixel, 3, rgb.data() + x * 3);
+      if (with_alpha) alpha[x] = pixel[3];
+    }
+    sink.TakeRow(rgb.data(), with_alpha ? alpha.data() : nullptr);
   }
   return {};
 }

@@ -62,6 +62,13 @@ using RowDecoder = DecodeStatus (*)(Bytes bytes, const DecodeLimits& limits,
 // cannot take it.
 DecodeStatus SendRows(const DecodedPicture& picture, PictureRowSink& sink);
 
+// Delivers the top-left width x height pixels of interleaved 8-bit RGB, or
+// RGBA with straight alpha, whose rows lie `stride` bytes apart; out of
+// memory when the sink cannot take them.
+DecodeStatus SendInterleavedRows(const uint8_t* pixels, size_t stride,
+                                 int width, int height, bool with_alpha,
+                                 PictureRowSink& sink);
+
 // Keeps every row it is given, for callers that need the whole picture.
 class PictureCollector : public PictureRowSink {
  public:

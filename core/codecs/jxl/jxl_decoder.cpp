@@ -15,28 +15,6 @@ namespace {
 
 constexpr std::string_view kKind = "JPEG XL";
 
-// Hands libjxl's interleaved RGB or RGBA pixels to the sink row by row.
-DecodeStatus SendPixelRows(const std::vector<uint8_t>& pixels, size_t width,
-                           size_t height, bool with_alpha,
-                           PictureRowSink& sink) {
-  if (!sink.Start(static_cast<int>(width), static_cast<int>(height),
-                  with_alpha)) {
-    return OutOfMemory();
-  }
-  const size_t channels = with_alpha ? 4 : 3;
-  std::vector<uint8_t> rgb(width * 3);
-  std::vector<uint8_t> alpha(with_alpha ? width : 0);
-  for (size_t y = 0; y < height; ++y) {
-    const uint8_t* pixel = pixels.data() + y * width * channels;
-    for (size_t x = 0; x < width; ++x, pixel += channels) {
-      std::copy_n(pixel, 3, rgb.data() + x * 3);
-      if (with_alpha) alpha[x] = pixel[3];
-    }
-    sink.TakeRow(rgb.data(), with_alpha ? alpha.data() : nullptr);
-  }
-  return {};
-}
-
 DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
                         PictureRowSink& sink) {
   const JxlDecoderPtr decoder = JxlDecoderMake(nullptr);
@@ -92,8 +70,10 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
       case JXL_DEC_FULL_IMAGE:
         // The first frame is the picture; the rest of an animation is
         // never decoded.
-        return SendPixelRows(pixels, info.xsize, info.ysize,
-                             format.num_channels == 4, sink);
+        return SendInterleavedRows(
+            pixels.data(), size_t{info.xsize} * format.num_channels,
+            static_cast<int>(info.xsize), static_cast<int>(info.ysize),
+            format.num_channels == 4, sink);
       // The input is left open: libjxl then asks for more where a file
       // cut short ends, where with it closed it would call the file damaged.
       case JXL_DEC_NEED_MORE_INPUT:

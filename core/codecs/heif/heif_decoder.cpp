@@ -1,0 +1,135 @@
+#include "codecs/heif/heif_decoder.h"
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "codecs/heif/heif_item_checks.h"
+#include "codecs/heif/heif_meta.h"
+
+namespace pelorine {
+namespace {
+
+constexpr std::string_view kKind = "HEIF";
+
+struct ContextFree {
+  void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleRelease {
+  void operator()(const heif_image_handle* handle) const {
+    heif_image_handle_release(handle);
+  }
+};
+struct ImageRelease {
+  void operator()(const heif_image* image) const { heif_image_release(image); }
+};
+struct OptionsFree {
+  void operator()(heif_decoding_options* options) const {
+    heif_decoding_options_free(options);
+  }
+};
+using Context = std::unique_ptr<heif_context, ContextFree>;
+using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
+using Image = std::unique_ptr<heif_image, ImageRelease>;
+using Options = std::unique_ptr<heif_decoding_options, OptionsFree>;
+
+// libheif's error in the failure's terms, its message the detail.
+DecodeFailure FailureOf(const heif_error& error) {
+  const std::string_view message =
+      error.message != nullptr ? error.message : "";
+  if (error.subcode == heif_suberror_End_of_data) return CutShort(kKind);
+  if (error.code == heif_error_Memory_allocation_error &&
+      error.subcode != heif_suberror_Security_limit_exceeded) {
+    return OutOfMemory();
+  }
+  if (error.code == heif_error_Unsupported_feature ||
+      error.code == heif_error_Unsupported_filetype) {
+    return NotSupported(std::string("HEIF variant (") + std::string(message) +
+                        ")");
+  }
+  return Damaged(kKind, message);
+}
+
+DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
+                        PictureRowSink& sink) {
+  const Decoded<HeifMeta> meta = ReadHeifMeta(bytes);
+  if (!meta) return meta.failure();
+  if (DecodeStatus items = CheckHeifItems(*meta, bytes, limits); !items) {
+    return items;
+  }
+
+  const Context context(heif_context_alloc());
+  const Options options(heif_decoding_options_alloc());
+  if (!context || !options) return OutOfMemory();
+  heif_context_set_maximum_image_size_limit(
+      context.get(),
+      static_cast<int>(std::min<uint32_t>(limits.max_side, INT32_MAX)));
+  if (const heif_error error = heif_context_read_from_memory_without_copy(
+          context.get(), bytes.data(), bytes.size(), nullptr);
+      error.code != heif_error_Ok) {
+    return FailureOf(error);
+  }
+  heif_image_handle* primary = nullptr;
+  if (const heif_error error =
+          heif_context_get_primary_image_handle(context.get(), &primary);
+      error.code != heif_error_Ok) {
+    return FailureOf(error);
+  }
+  const Handle handle(primary);
+  // The sides as shown, after rotation and clean aperture.
+  const int width = heif_image_handle_get_width(handle.get());
+  const int height = heif_image_handle_get_height(handle.get());
+  if (DecodeStatus size = CheckPictureSize(kKind, width, height, limits);
+      !size) {
+    return size;
+  }
+  const bool with_alpha =
+      heif_image_handle_has_alpha_channel(handle.get()) != 0;
+  options->convert_hdr_to_8bit = 1;
+  heif_image* decoded = nullptr;
+  if (const heif_error error =
+          heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+                            with_alpha ? heif_chroma_interleaved_RGBA
+                                       : heif_chroma_interleaved_RGB,
+                            options.get());
+      error.code != heif_error_Ok) {
+    return FailureOf(error);
+  }
+  const Image image(decoded);
+  int stride = 0;
+  const uint8_t* pixels = heif_image_get_plane_readonly(
+      image.get(), heif_channel_interleaved, &stride);
+  if (pixels == nullptr ||
+      heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
+      heif_image_get_height(image.get(), heif_channel_interleaved) != height ||
+      heif_image_get_bits_per_pixel(image.get(), heif_channel_interleaved) !=
+          (with_alpha ? 32 : 24)) {
+    return Damaged(kKind, "an image of another size than it says");
+  }
+
+  // Own size keeps only the top-left part; the rest is decoded all the
+  // same, as libheif decodes a grid only whole.
+  int shown_width = width;
+  int shown_height = height;
+  const PictureNeed need = sink.Need(width, height);
+  if (need.kind == PictureNeed::Kind::kTopLeft && need.width > 0 &&
+      need.height > 0) {
+    shown_width = std::min(width, need.width);
+    shown_height = std::min(height, need.height);
+  }
+  return SendInterleavedRows(pixels, static_cast<size_t>(stride), shown_width,
+                             shown_height, with_alpha, sink);
+}
+
+}  // namespace
+
+DecodeStatus DecodeHeifRows(Bytes bytes, const DecodeLimits& limits,
+                            PictureRowSink& sink) {
+  return FailingOnOutOfMemory([&] { return DecodeRows(bytes, limits, sink); });
+}
+
+}  // namespace pelorine
