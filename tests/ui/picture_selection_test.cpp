@@ -43,8 +43,10 @@ TEST_F(PictureSelectionTest, ConfirmedFileIsShown) {
       call.filters[2],
       QStringLiteral("所有支持的图片 (*.jpg *.jpeg *.jpe *.bmp *.dib *.gif "
                      "*.ico *.cur *.pcx *.png *.webp *.tif *.tiff *.jxl "
+                     "*.heic *.heif *.avif *.hif "
                      "*.JPG *.JPEG *.JPE *.BMP *.DIB *.GIF *.ICO *.CUR *.PCX "
-                     "*.PNG *.WEBP *.TIF *.TIFF *.JXL)"));
+                     "*.PNG *.WEBP *.TIF *.TIFF *.JXL *.HEIC *.HEIF *.AVIF "
+                     "*.HIF)"));
 }
 
 TEST_F(PictureSelectionTest, CancelOnFirstUseShowsNoPicture) {
