@@ -16,6 +16,20 @@ std::string_view RecognisedName(Bytes bytes) {
   return format != nullptr ? format->name : "";
 }
 
+// An ftyp box of the size it says, its brands as given.
+std::vector<uint8_t> Ftyp(uint8_t size, std::string_view major,
+                          std::vector<std::string_view> compatible,
+                          std::string_view minor = {"\0\0\0\0", 4}) {
+  std::vector<uint8_t> box = {0, 0, 0, size, 'f', 't', 'y', 'p'};
+  box.insert(box.end(), major.begin(), major.end());
+  if (major.size() < 4) return box;
+  box.insert(box.end(), minor.begin(), minor.begin() + 4);
+  for (const std::string_view brand : compatible) {
+    box.insert(box.end(), brand.begin(), brand.end());
+  }
+  return box;
+}
+
 // The first bytes decide; every case names the one kind that reads them, so
 // the order of the table cannot change what is recognised.
 TEST(PictureFormatsTest, RecogniseTheFirstBytes) {
@@ -81,6 +95,15 @@ TEST(PictureFormatsTest, RecogniseTheFirstBytes) {
        {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A},
        "JPEG XL"},
       {"a box of another size", {0, 0, 0, 0x0D, 'J', 'X', 'L', ' '}, ""},
+      {"HEIC", Ftyp(24, "heic", {"mif1", "heic"}), "HEIF"},
+      {"AVIF", Ftyp(24, "avif", {"mif1", "miaf"}), "HEIF"},
+      {"AVIF sequence", Ftyp(20, "avis", {"msf1"}), "HEIF"},
+      {"HEIF by a compatible brand", Ftyp(24, "isom", {"mp41", "mif1"}),
+       "HEIF"},
+      {"an MP4 video", Ftyp(24, "isom", {"iso2", "mp41"}), ""},
+      {"a brand beyond the box", Ftyp(16, "isom", {"heic"}), ""},
+      {"the minor version is no brand", Ftyp(16, "isom", {}, "heic"), ""},
+      {"ftyp cut before its major brand", Ftyp(24, "he", {}), ""},
       {"plain text", {'h', 'e', 'l', 'l', 'o', '\n'}, ""},
       {"empty", {}, ""},
       {"one byte", {'B'}, ""},

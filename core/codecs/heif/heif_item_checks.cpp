@@ -35,36 +35,65 @@ std::optional<ItemSize> SizeOf(const HeifMeta& meta, const HeifItem& item) {
   return ItemSize{word(4), word(8)};
 }
 
-// Every image the primary one is derived from, through grids, identities
-// and overlays, each once: the items libheif decodes for it.
-DecodeStatus CheckDerivation(const HeifMeta& meta, uint32_t primary,
-                             const DecodeLimits& limits) {
-  std::set<uint32_t> seen = {primary};
-  std::vector<uint32_t> waiting = {primary};
-  uint64_t pixels = 0;
-  while (!waiting.empty()) {
-    const uint32_t id = waiting.back();
-    waiting.pop_back();
-    const HeifItem* item = meta.Item(id);
-    if (item == nullptr) return Damaged(kKind, "a tile that is not there");
+// Walks every image libheif decodes for the primary one: the images it is
+// derived from through grids, identities and overlays, and its auxiliary
+// images (alpha) with theirs. Each use of a coded image is a decode of it.
+class DerivationCheck {
+ public:
+  DerivationCheck(const HeifMeta& meta, const DecodeLimits& limits)
+      : meta_(meta), limits_(limits) {}
+
+  DecodeStatus Run(uint32_t primary) {
+    if (DecodeStatus walked = Walk(primary); !walked) return walked;
+    const std::set<uint32_t> shown = seen_;
+    for (const auto& [key, targets] : meta_.references) {
+      const auto& [from, type] = key;
+      if (type != FourCc("auxl") || seen_.count(from) != 0) continue;
+      for (const uint32_t target : targets) {
+        if (shown.count(target) == 0) continue;
+        if (DecodeStatus walked = Walk(from); !walked) return walked;
+        break;
+      }
+    }
+    return {};
+  }
+
+ private:
+  DecodeStatus Walk(uint32_t root) {
+    std::vector<uint32_t> waiting;
+    if (DecodeStatus used = Use(root, waiting); !used) return used;
+    while (!waiting.empty()) {
+      const uint32_t id = waiting.back();
+      waiting.pop_back();
+      for (const uint32_t source : meta_.ReferencedBy(id, FourCc("dimg"))) {
+        if (DecodeStatus used = Use(source, waiting); !used) return used;
+      }
+    }
+    return {};
+  }
+
+  DecodeStatus Use(uint32_t id, std::vector<uint32_t>& waiting) {
+    const HeifItem* item = meta_.Item(id);
+    if (item == nullptr) return Damaged(kKind, "an image that is not there");
     if (item->type == FourCc("iovl")) {
       return NotSupported("HEIF overlay image");
     }
-    // Each use of a tile is a decode of it.
-    for (const uint32_t source : meta.ReferencedBy(id, FourCc("dimg"))) {
-      if (const HeifItem* tile = meta.Item(source); tile != nullptr) {
-        if (const auto size = SizeOf(meta, *tile)) {
-          pixels += uint64_t{size->width} * size->height;
-        }
+    const bool coded = meta_.ReferencedBy(id, FourCc("dimg")).empty();
+    if (const auto size = SizeOf(meta_, *item); size && coded) {
+      pixels_ += uint64_t{size->width} * size->height;
+      if (pixels_ > 2 * limits_.max_pixels) {
+        return Damaged(kKind, "images of far more pixels than the limits");
       }
-      if (pixels > 2 * limits.max_pixels) {
-        return Damaged(kKind, "tiles of far more pixels than the limits");
-      }
-      if (seen.insert(source).second) waiting.push_back(source);
     }
+    if (seen_.insert(id).second) waiting.push_back(id);
+    return {};
   }
-  return {};
-}
+
+  const HeifMeta& meta_;
+  const DecodeLimits& limits_;
+  std::set<uint32_t> seen_;
+  uint64_t pixels_ = 0;
+};
 
 // The Exif item's bytes begin with the offset of its TIFF header past
 // those four bytes, which must lie within the item.
@@ -101,20 +130,19 @@ DecodeStatus CheckHeifItems(const HeifMeta& meta, Bytes file,
   if (primary == nullptr || !IsImage(primary->type)) {
     return WithoutPrimaryImage();
   }
+  const auto size = SizeOf(meta, *primary);
+  if (!size) return Damaged(kKind, "no size for the primary image");
+  if (DecodeStatus fits =
+          CheckPictureSize(kKind, size->width, size->height, limits);
+      !fits) {
+    return fits;
+  }
   for (const auto& [id, item] : meta.items) {
-    if (const auto size = SizeOf(meta, item);
-        size && IsImage(item.type) &&
-        !FitsLimits(size->width, size->height, limits)) {
-      return CheckPictureSize(kKind, size->width, size->height, limits);
-    }
     if (item.type == FourCc("Exif") && item.located) {
       if (DecodeStatus exif = CheckExif(meta, item, file); !exif) return exif;
     }
   }
-  if (!SizeOf(meta, *primary)) {
-    return Damaged(kKind, "no size for the primary image");
-  }
-  return CheckDerivation(meta, *meta.primary, limits);
+  return DerivationCheck(meta, limits).Run(*meta.primary);
 }
 
 }  // namespace pelorine

@@ -8,12 +8,12 @@
 namespace pelorine {
 
 // Refuses, before libheif sees the file, what libheif 1.15 mishandles or
-// what would cost more than the limits: no primary image; an overlay
-// anywhere the primary image is derived from (libheif composes overlays
-// beyond its buffers); an item whose size (ispe) is beyond the limits, or
-// tiles of more than twice the limits' pixels in all; an Exif item too short
-// for its header offset, or whose offset points beyond it (libheif's own
-// tools read past the item on such a file).
+// what would cost more than the limits: no primary image, or one whose size
+// (ispe) is beyond the limits; an overlay anywhere the primary image or its
+// alpha is derived from (libheif composes overlays beyond its buffers);
+// coded images of more than twice the limits' pixels in all for one
+// picture; an Exif item too short for its header offset, or whose offset
+// points beyond it (libheif's own tools read past the item on such a file).
 DecodeStatus CheckHeifItems(const HeifMeta& meta, Bytes file,
                             const DecodeLimits& limits);
 
