@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # pelorine-split reads the kinds scanners, the web and other programs write:
-# a tiled, LZW-compressed TIFF, a lossless JPEG XL and an 8-bit run-length
-# bitmap give, in both modes, the tiles of the pictures they hold.
+# a tiled, LZW-compressed TIFF, a lossless JPEG XL, a lossless AVIF and an
+# 8-bit run-length bitmap give, in both modes, the tiles of the pictures they hold.
 # shellcheck source=SCRIPTDIR/lib.sh
 source "$(dirname "$0")/lib.sh"
 e2e_begin "$@"
 split=${PELORINE_SPLIT:?"PELORINE_SPLIT must name the pelorine-split program"}
 [[ -x $split ]] || e2e_fail "not a program: $split"
-for tool in ppm2tiff tiffcp cjxl; do
+for tool in ppm2tiff tiffcp cjxl pnmtopng avifenc; do
   command -v "$tool" >/dev/null || e2e_fail "missing tool: $tool"
 done
 
@@ -43,6 +43,13 @@ cjxl -d 0 "$picture.ppm" "$picture.jxl" >/dev/null 2>&1 ||
   e2e_fail "cjxl could not write $picture.jxl"
 split_agrees "$picture.jxl" "$picture.ppm"
 e2e_pass "a lossless JPEG XL splits into the tiles of its picture"
+
+pnmtopng "$picture.ppm" >"$picture.png" 2>/dev/null ||
+  e2e_fail "pnmtopng could not write $picture.png"
+avifenc -l -s 10 "$picture.png" -o "$picture.avif" >/dev/null 2>&1 ||
+  e2e_fail "avifenc could not write $picture.avif"
+split_agrees "$picture.avif" "$picture.ppm"
+e2e_pass "a lossless AVIF splits into the tiles of its picture"
 
 # Four colours in 25-pixel blocks, each block a run; the bitmap stores its
 # rows bottom first.

@@ -1,9 +1,15 @@
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "dib_builder.h"
+#include "io/read_whole_file.h"
 #include "jxl_builder.h"
 #include "main_window_fixture.h"
 #include "png_builder.h"
@@ -65,6 +71,25 @@ std::vector<uint8_t> AsJxl(const RgbImage& picture) {
                     .frames = {RgbaWithTransparentLeft(picture)}});
 }
 
+// Lossless, as avifenc writes it from the PNG; empty when avifenc fails.
+std::vector<uint8_t> AsAvif(const RgbImage& picture) {
+  const std::string stem =
+      testing::TempDir() + "pelorine_avif_" + std::to_string(getpid());
+  const std::vector<uint8_t> png = AsPng(picture);
+  std::ofstream(stem + ".png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()),
+             static_cast<std::streamsize>(png.size()));
+  const std::string command =
+      "avifenc -l -s 10 " + stem + ".png -o " + stem + ".avif >/dev/null 2>&1";
+  std::vector<uint8_t> avif;
+  if (std::system(command.c_str()) == 0) {
+    if (auto bytes = ReadWholeFile(stem + ".avif")) avif = std::move(*bytes);
+  }
+  std::remove((stem + ".png").c_str());
+  std::remove((stem + ".avif").c_str());
+  return avif;
+}
+
 // Palette entry `index` of the run-length bitmap below.
 Rgb PaletteColour(int index) {
   return {static_cast<uint8_t>(index * 4), 200,
@@ -118,6 +143,7 @@ TEST_F(MainWindowTest, ShowsEachKindWithTransparencyInBothModes) {
       {"WebP", "picture.webp", pattern, AsWebp(pattern)},
       {"TIFF", "picture.tif", pattern, AsTiff(pattern)},
       {"JPEG XL", "picture.jxl", pattern, AsJxl(pattern)},
+      {"HEIF (AVIF)", "picture.avif", pattern, AsAvif(pattern)},
       {"Windows bitmap, RLE8", "picture.bmp", few_colours,
        AsRunLengthBitmap(200, 100)},
   };
