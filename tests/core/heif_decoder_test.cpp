@@ -177,6 +177,29 @@ TEST(HeifDecoderTest, DecodesALosslessAvifToItsSource) {
   EXPECT_EQ(picture->image.pixels, Ramps(40, 30, 3));
 }
 
+// Colour stored premultiplied by alpha comes out straight: a flat colour
+// of (100, 50, 20) premultiplied by 128/255 is (199, 100, 40).
+TEST(HeifDecoderTest, MakesPremultipliedColourStraight) {
+  std::vector<uint16_t> samples;
+  for (int i = 0; i < 64 * 64; ++i)
+    samples.insert(samples.end(), {100, 50, 20, 128});
+  const std::vector<uint8_t> file = Converted(
+      "heif-enc -A -L -p chroma=444 --premultiplied-alpha {in} -o {out}",
+      test::EncodePng({.width = 64,
+                       .height = 64,
+                       .colour_type = test::kPngRgba,
+                       .samples = samples}),
+      "in.png", "out.avif");
+  ASSERT_FALSE(file.empty()) << "heif-enc failed";
+  const auto picture = test::Collected<DecodeHeifRows>(file);
+  ASSERT_TRUE(picture) << picture.failure().reason;
+  ASSERT_FALSE(picture->opaque());
+  EXPECT_EQ(picture->alpha[0], 128);
+  EXPECT_NEAR(picture->image.pixels[0], 199, 4);
+  EXPECT_NEAR(picture->image.pixels[1], 100, 4);
+  EXPECT_NEAR(picture->image.pixels[2], 40, 4);
+}
+
 // A sink that shows the top-left part only is given that part.
 class TopLeftSink : public PictureCollector {
  public:

@@ -10,6 +10,7 @@
 
 #include "codecs/heif/heif_item_checks.h"
 #include "codecs/heif/heif_meta.h"
+#include "image/premultiplied_alpha.h"
 
 namespace pelorine {
 namespace {
@@ -52,6 +53,18 @@ DecodeFailure FailureOf(const heif_error& error) {
                         ")");
   }
   return Damaged(kKind, message);
+}
+
+// libheif hands alpha premultiplied as the file stores it; the sink takes it
+// straight.
+void Unpremultiply(uint8_t* pixels, size_t stride, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    uint8_t* pixel = pixels + stride * static_cast<size_t>(y);
+    for (int x = 0; x < width; ++x, pixel += 4) {
+      for (int c = 0; c < 3; ++c)
+        pixel[c] = Unpremultiplied(pixel[c], pixel[3]);
+    }
+  }
 }
 
 DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
@@ -101,8 +114,8 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
   }
   const Image image(decoded);
   int stride = 0;
-  const uint8_t* pixels = heif_image_get_plane_readonly(
-      image.get(), heif_channel_interleaved, &stride);
+  uint8_t* pixels =
+      heif_image_get_plane(image.get(), heif_channel_interleaved, &stride);
   if (pixels == nullptr ||
       heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
       heif_image_get_height(image.get(), heif_channel_interleaved) != height ||
@@ -120,6 +133,10 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
       need.height > 0) {
     shown_width = std::min(width, need.width);
     shown_height = std::min(height, need.height);
+  }
+  if (with_alpha && heif_image_is_premultiplied_alpha(image.get()) != 0) {
+    Unpremultiply(pixels, static_cast<size_t>(stride), shown_width,
+                  shown_height);
   }
   return SendInterleavedRows(pixels, static_cast<size_t>(stride), shown_width,
                              shown_height, with_alpha, sink);

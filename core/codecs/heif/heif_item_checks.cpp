@@ -98,7 +98,9 @@ class DerivationCheck {
 // The Exif item's bytes begin with the offset of its TIFF header past
 // those four bytes, which must lie within the item.
 DecodeStatus CheckExif(const HeifMeta& meta, const HeifItem& item, Bytes file) {
-  const Bytes source = item.in_item_data ? meta.item_data : file;
+  // Exif in another item is no place libheif's tools look for it.
+  if (item.construction_method > 1) return {};
+  const Bytes source = item.construction_method == 1 ? meta.item_data : file;
   uint64_t size = 0;
   uint64_t offset_word = 0;
   size_t offset_bytes = 0;
@@ -127,8 +129,9 @@ DecodeStatus CheckHeifItems(const HeifMeta& meta, Bytes file,
     return WithoutPrimaryImage();
   }
   const HeifItem* primary = meta.Item(*meta.primary);
-  if (primary == nullptr || !IsImage(primary->type)) {
-    return WithoutPrimaryImage();
+  if (primary == nullptr || primary->type == 0) return WithoutPrimaryImage();
+  if (!IsImage(primary->type)) {
+    return NotSupported("HEIF image of type " + FourCcName(primary->type));
   }
   const auto size = SizeOf(meta, *primary);
   if (!size) return Damaged(kKind, "no size for the primary image");

@@ -136,7 +136,7 @@ bool ReadItemLocations(Bytes body, HeifMeta& meta) {
     if (extents > kMostExtents) return false;
     HeifItem& item = meta.items[id];
     item.located = true;
-    item.in_item_data = method == 1;
+    item.construction_method = method;
     item.extents.clear();
     for (uint32_t e = 0; e < extent_count; ++e) {
       iloc.Number(index_size);
@@ -239,17 +239,18 @@ Decoded<HeifMeta> ReadMeta(Bytes body) {
       meta.item_data = box.body;
     }
     if (!read) {
-      const uint32_t type = box.type;
-      const char name[] = {
-          static_cast<char>(type >> 24), static_cast<char>(type >> 16),
-          static_cast<char>(type >> 8), static_cast<char>(type), 0};
-      return DamagedMeta(std::string("a malformed ") + name + " box");
+      return DamagedMeta("a malformed " + FourCcName(box.type) + " box");
     }
   }
   return meta;
 }
 
 }  // namespace
+
+std::string FourCcName(uint32_t type) {
+  return {static_cast<char>(type >> 24), static_cast<char>(type >> 16),
+          static_cast<char>(type >> 8), static_cast<char>(type)};
+}
 
 const HeifItem* HeifMeta::Item(uint32_t id) const {
   const auto item = items.find(id);

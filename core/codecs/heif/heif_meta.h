@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -29,7 +30,8 @@ struct HeifItem {
   uint32_t type = 0;  // 0 for entries of the old versions, which have none
   // Where its data lies; none when iloc does not place it.
   bool located = false;
-  bool in_item_data = false;  // in the idat box rather than the file
+  // 0: in the file; 1: in the idat box's data; 2: in another item.
+  uint32_t construction_method = 0;
   std::vector<HeifExtent> extents;
   // Indices into HeifMeta::properties of the properties associated with it.
   std::vector<uint32_t> properties;
@@ -39,6 +41,9 @@ struct HeifProperty {
   uint32_t type = 0;
   Bytes body;  // after the box header
 };
+
+// The four characters of a type, for people: "iovl".
+std::string FourCcName(uint32_t type);
 
 // What a HEIF file's meta box says about its items, read without libheif so
 // that files libheif would mishandle can be refused before it sees them.

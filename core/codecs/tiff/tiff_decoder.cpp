@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "image/premultiplied_alpha.h"
+
 namespace pelorine {
 namespace {
 
@@ -223,14 +225,6 @@ uint32_t BandRows(TIFF* tiff, uint32_t width, uint32_t height) {
   return static_cast<uint32_t>(std::min<uint64_t>(unit * units, height));
 }
 
-// libtiff's RGBA pixels carry colour premultiplied by alpha; the sink takes
-// it straight.
-uint8_t Unpremultiplied(uint32_t colour, uint32_t alpha) {
-  if (alpha == 0) return 0;
-  return static_cast<uint8_t>(
-      std::min<uint32_t>(255, (colour * 255 + alpha / 2) / alpha));
-}
-
 DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
                         PictureRowSink& sink) {
   std::string error;
@@ -291,6 +285,7 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
       for (uint32_t x = 0; x < width; ++x, ++pixel, out += 3) {
         const uint32_t a = TIFFGetA(*pixel);
         if (with_alpha) {
+          // libtiff's RGBA pixels carry colour premultiplied by alpha.
           alpha[x] = static_cast<uint8_t>(a);
           out[0] = Unpremultiplied(TIFFGetR(*pixel), a);
           out[1] = Unpremultiplied(TIFFGetG(*pixel), a);

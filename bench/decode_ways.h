@@ -1,0 +1,120 @@
+#pragma once
+
+// What the decoder benchmarks measure of a row decoder on a file: the full
+// decode, and the way from the file to the first paint in each display mode,
+// each timed here and its peak memory measured in a child process of its own
+// (the benchmark run as `SELF --child WAY PATH`).
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "bench_timing.h"
+#include "child_process.h"
+#include "codecs/picture_row_sink.h"
+#include "io/read_whole_file.h"
+#include "render/source_picture.h"
+
+namespace pelorine {
+
+// Takes the rows and keeps none of them: what the full decode costs alone.
+class DiscardingSink : public PictureRowSink {
+ public:
+  bool Start(int, int height, bool) override {
+    rows_ = height;
+    return true;
+  }
+  void TakeRow(const uint8_t*, const uint8_t*) override { --rows_; }
+  bool complete() const { return rows_ == 0; }
+
+ private:
+  int rows_ = -1;
+};
+
+enum class DecodeWay { kFull, kOwnSize, kFit };
+
+// Reads the file and decodes it as the way asks: the whole picture, or what
+// the source canvas decodes for its first paint in a mode; false when it
+// fails.
+inline bool DecodeTheWay(const std::string& path, DecodeWay way,
+                         RowDecoder decode_rows) {
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) return false;
+  if (way == DecodeWay::kFull) {
+    DiscardingSink sink;
+    return decode_rows(*bytes, {}, sink) && sink.complete();
+  }
+  bool decoded = false;
+  SourcePicture picture([&](Bytes file, PictureRowSink& sink) {
+    DecodeStatus status = decode_rows(file, {}, sink);
+    decoded = status.ok();
+    return status;
+  });
+  picture.SetDisplayMode(way == DecodeWay::kFit ? DisplayMode::kScaledToFit
+                                                : DisplayMode::kOwnSize);
+  picture.SetBytes(std::move(*bytes));
+  picture.Rendering({410, 202, {240, 240, 240}, Resampling::kAreaAverage});
+  return decoded;
+}
+
+// The child's side: true when the arguments asked for it, and then `status`
+// is what the child exits with.
+inline bool RunAsChild(int argc, char** argv, RowDecoder decode_rows,
+                       int& status) {
+  if (argc != 4 || std::string(argv[1]) != "--child") return false;
+  status = DecodeTheWay(argv[3], static_cast<DecodeWay>(std::atoi(argv[2])),
+                        decode_rows)
+               ? 0
+               : 1;
+  return true;
+}
+
+struct WayRun {
+  double ms = 0;
+  long peak_kib = -1;  // -1 when it failed
+};
+
+// The median time of `runs` runs of the command, and its peak memory.
+inline WayRun MeasureCommand(const std::vector<std::string>& command,
+                             int runs) {
+  WayRun measured;
+  bool failed = false;
+  measured.ms = MedianMs(runs, [&] {
+    const ChildRun run = RunChild(command);
+    failed = failed || !run.succeeded;
+    measured.peak_kib = std::max(measured.peak_kib, run.peak_kib);
+  });
+  if (failed) measured.peak_kib = -1;
+  return measured;
+}
+
+// The time of each way over `runs` runs and its peak memory in a child.
+inline void MeasureWays(const char* self, const std::string& path, int runs,
+                        RowDecoder decode_rows, WayRun (&ways)[3]) {
+  for (const DecodeWay way :
+       {DecodeWay::kFull, DecodeWay::kOwnSize, DecodeWay::kFit}) {
+    WayRun& run = ways[static_cast<int>(way)];
+    bool failed = false;
+    run.ms = MedianMs(runs, [&] {
+      failed = failed || !DecodeTheWay(path, way, decode_rows);
+    });
+    const ChildRun child = RunChild(
+        {self, "--child", std::to_string(static_cast<int>(way)), path});
+    run.peak_kib = failed || !child.succeeded ? -1 : child.peak_kib;
+  }
+}
+
+// One line: the time beside the reference's, the peak memory and the goal.
+inline void ReportWay(const char* label, const WayRun& run, double reference_ms,
+                      const char* reference, const char* goal) {
+  if (run.peak_kib < 0) {
+    std::printf("  %-30s      failed\n", label);
+    return;
+  }
+  std::printf("  %-30s %8.1f ms %5.2f x %s %7.1f MiB  %s\n", label, run.ms,
+              run.ms / reference_ms, reference, run.peak_kib / 1024.0, goal);
+}
+
+}  // namespace pelorine
