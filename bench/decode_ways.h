@@ -117,4 +117,17 @@ inline void ReportWay(const char* label, const WayRun& run, double reference_ms,
               run.ms / reference_ms, reference, run.peak_kib / 1024.0, goal);
 }
 
+// The lines of the three ways with their goals; own size's goal is for a
+// file whose tiles let the shown part be decoded alone.
+inline void ReportWays(const WayRun (&ways)[3], double reference_ms,
+                       const char* reference, bool tiled) {
+  ReportWay("full decode", ways[0], reference_ms, reference, "goal <= 1.1 x");
+  ReportWay("read + first paint, own size", ways[1], reference_ms, reference,
+            tiled ? "goal <= 0.3 x full decode" : "");
+  ReportWay("read + first paint, fit", ways[2], reference_ms, reference,
+            "goal: peak <= picture + 32 MiB");
+  std::printf("  %-30s %8.2f x full decode\n", "    own size",
+              ways[1].ms / ways[0].ms);
+}
+
 }  // namespace pelorine

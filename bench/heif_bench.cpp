@@ -72,22 +72,17 @@ void Measure(const char* self, const Photo& photo, int runs) {
   std::filesystem::remove(y4m);
   pelorine::WayRun ways[3];
   pelorine::MeasureWays(self, path, runs, pelorine::DecodeHeifRows, ways);
-  const auto report = [&](const char* label, const pelorine::WayRun& run,
-                          const char* goal) {
-    pelorine::ReportWay(label, run, heif_convert.ms, "heif-convert", goal);
-  };
-  report("heif-convert to Y4M", heif_convert, "");
-  if (avif) report("avifdec to Y4M", avifdec, "");
-  report("full decode", ways[0], "goal <= 1.1 x");
+  pelorine::ReportWay("heif-convert to Y4M", heif_convert, heif_convert.ms,
+                      "heif-convert", "");
+  if (avif) {
+    pelorine::ReportWay("avifdec to Y4M", avifdec, heif_convert.ms,
+                        "heif-convert", "");
+  }
+  pelorine::ReportWays(ways, heif_convert.ms, "heif-convert", photo.grid);
   if (avif) {
     std::printf("  %-30s %8.2f x avifdec\n", "    full decode",
                 ways[0].ms / avifdec.ms);
   }
-  report("read + first paint, own size", ways[1],
-         photo.grid ? "goal <= 0.3 x full decode" : "");
-  report("read + first paint, fit", ways[2], "goal: peak <= picture + 32 MiB");
-  std::printf("  %-30s %8.2f x full decode\n", "    own size",
-              ways[1].ms / ways[0].ms);
   std::filesystem::remove(path);
 }
 

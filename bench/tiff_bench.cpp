@@ -99,17 +99,9 @@ void Measure(const char* self, const Photo& photo, int runs) {
   std::filesystem::remove(converted);
   pelorine::WayRun ways[3];
   pelorine::MeasureWays(self, path, runs, pelorine::DecodeTiffRows, ways);
-  const auto report = [&](const char* label, const pelorine::WayRun& run,
-                          const char* goal) {
-    pelorine::ReportWay(label, run, library.ms, "tiff2rgba", goal);
-  };
-  report("tiff2rgba -c none -M 0", library, "");
-  report("full decode", ways[0], "goal <= 1.1 x");
-  report("read + first paint, own size", ways[1],
-         photo.tile_side > 0 ? "goal <= 0.3 x full decode" : "");
-  report("read + first paint, fit", ways[2], "goal: peak <= picture + 32 MiB");
-  std::printf("  %-30s %8.2f x full decode\n", "    own size",
-              ways[1].ms / ways[0].ms);
+  pelorine::ReportWay("tiff2rgba -c none -M 0", library, library.ms,
+                      "tiff2rgba", "");
+  pelorine::ReportWays(ways, library.ms, "tiff2rgba", photo.tile_side > 0);
   std::filesystem::remove(path);
 }
 
