@@ -6,9 +6,10 @@ set(CPACK_PACKAGE_CONTACT
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture splitter: cut a picture into eight tiles")
 set(CPACK_PACKAGE_DESCRIPTION
     "Pelorine loads a picture (JPEG, PNG, WebP, TIFF, JPEG XL, HEIF/HEIC/AVIF,
-Windows bitmap, GIF, icon, cursor or PCX) into a 410 x 202 preview, shown at its own size or
-shrunk to fit, cuts what the preview shows into eight 100 x 100 tiles and
-saves them into a chosen folder as 1.jpg to 8.jpg (uncompressed bitmaps).
+Windows bitmap, GIF, icon, cursor or PCX) into a 410 x 202 preview, shown
+at its own size or shrunk to fit, cuts what the preview shows into eight
+100 x 100 tiles and saves them into a chosen folder as 1.jpg to 8.jpg
+(uncompressed bitmaps).
 The command pelorine-split cuts many pictures the same way without a window.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
