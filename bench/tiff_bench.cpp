@@ -14,13 +14,22 @@
 #include <utility>
 #include <vector>
 
+#include "bench_timing.h"
+#include "child_process.h"
 #include "codecs/tiff/tiff_decoder.h"
-#include "decode_ways.h"
+#include "io/read_whole_file.h"
 #include "photo_like_image.h"
+#include "render/source_picture.h"
 
 namespace {
 
-using pelorine::MeasureDecodeWays;
+using pelorine::DisplayMode;
+using pelorine::MedianMs;
+using pelorine::RenderingSettings;
+using pelorine::SourcePicture;
+
+const RenderingSettings kSettings{
+    410, 202, {240, 240, 240}, pelorine::Resampling::kAreaAverage};
 
 struct Photo {
   const char* name;
@@ -80,6 +89,61 @@ bool WritePhotoLikeTiff(const std::string& path, const Photo& photo) {
   return written;
 }
 
+// Takes the rows and keeps none of them: what the full decode costs alone.
+class DiscardingSink : public pelorine::PictureRowSink {
+ public:
+  bool Start(int, int height, bool) override {
+    rows_ = height;
+    return true;
+  }
+  void TakeRow(const uint8_t*, const uint8_t*) override { --rows_; }
+  bool complete() const { return rows_ == 0; }
+
+ private:
+  int rows_ = -1;
+};
+
+enum class Way { kFull, kOwnSize, kFit };
+
+// Reads the file and decodes it as the way asks: the whole picture, or what
+// the source canvas decodes for its first paint in a mode; false when it
+// fails.
+bool Decode(const std::string& path, Way way) {
+  auto bytes = pelorine::ReadWholeFile(path);
+  if (!bytes) return false;
+  if (way == Way::kFull) {
+    DiscardingSink sink;
+    return pelorine::DecodeTiffRows(*bytes, {}, sink) && sink.complete();
+  }
+  bool decoded = false;
+  SourcePicture picture([&](pelorine::Bytes file,
+                            pelorine::PictureRowSink& sink) {
+    pelorine::DecodeStatus status = pelorine::DecodeTiffRows(file, {}, sink);
+    decoded = status.ok();
+    return status;
+  });
+  picture.SetDisplayMode(way == Way::kFit ? DisplayMode::kScaledToFit
+                                          : DisplayMode::kOwnSize);
+  picture.SetBytes(std::move(*bytes));
+  picture.Rendering(kSettings);
+  return decoded;
+}
+
+struct Run {
+  double ms = 0;
+  long peak_kib = -1;
+};
+
+void Report(const char* label, const Run& run, double reference_ms,
+            const char* goal) {
+  if (run.peak_kib < 0) {
+    std::printf("  %-30s      failed\n", label);
+    return;
+  }
+  std::printf("  %-30s %8.1f ms %5.2f x tiff2rgba %7.1f MiB  %s\n", label,
+              run.ms, run.ms / reference_ms, run.peak_kib / 1024.0, goal);
+}
+
 void Measure(const char* self, const Photo& photo, int runs) {
   const auto folder = std::filesystem::temp_directory_path();
   const std::string path =
@@ -96,21 +160,42 @@ void Measure(const char* self, const Photo& photo, int runs) {
               std::filesystem::file_size(path) / (1024.0 * 1024),
               3.0 * photo.width * photo.height / (1024.0 * 1024));
 
-  MeasureDecodeWays(self, pelorine::DecodeTiffRows, path, runs,
-                    {"tiff2rgba", "-c", "none", "-M", "0", path, converted},
-                    "tiff2rgba -c none -M 0", "tiff2rgba",
-                    photo.tile_side > 0 ? "goal <= 0.3 x full decode" : "");
+  Run library;
+  bool library_failed = false;
+  library.ms = MedianMs(runs, [&] {
+    const pelorine::ChildRun run = pelorine::RunChild(
+        {"tiff2rgba", "-c", "none", "-M", "0", path, converted});
+    library_failed = library_failed || !run.succeeded;
+    library.peak_kib = std::max(library.peak_kib, run.peak_kib);
+  });
   std::filesystem::remove(converted);
+  if (library_failed) library.peak_kib = -1;
+
+  Run ways[3];
+  for (const Way way : {Way::kFull, Way::kOwnSize, Way::kFit}) {
+    Run& run = ways[static_cast<int>(way)];
+    bool failed = false;
+    run.ms = MedianMs(runs, [&] { failed = failed || !Decode(path, way); });
+    const pelorine::ChildRun child = pelorine::RunChild(
+        {self, "--child", std::to_string(static_cast<int>(way)), path});
+    run.peak_kib = failed || !child.succeeded ? -1 : child.peak_kib;
+  }
+  Report("tiff2rgba -c none -M 0", library, library.ms, "");
+  Report("full decode", ways[0], library.ms, "goal <= 1.1 x");
+  Report("read + first paint, own size", ways[1], library.ms,
+         photo.tile_side > 0 ? "goal <= 0.3 x full decode" : "");
+  Report("read + first paint, fit", ways[2], library.ms,
+         "goal: peak <= picture + 32 MiB");
+  std::printf("  %-30s %8.2f x full decode\n", "    own size",
+              ways[1].ms / ways[0].ms);
   std::filesystem::remove(path);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const int child =
-          pelorine::DecodeWayChild(argc, argv, pelorine::DecodeTiffRows);
-      child >= 0) {
-    return child;
+  if (argc == 4 && std::string(argv[1]) == "--child") {
+    return Decode(argv[3], static_cast<Way>(std::atoi(argv[2]))) ? 0 : 1;
   }
   const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
   if (std::system("command -v tiff2rgba >/dev/null 2>&1") != 0) {
