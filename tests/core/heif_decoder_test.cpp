@@ -236,12 +236,23 @@ TEST(HeifDecoderTest, SaysWhyItRefusesAFile) {
   for (size_t i = damaged.size() - 200; i < damaged.size(); ++i) {
     damaged[i] = static_cast<uint8_t>(i * 37);
   }
+  // heif-enc's primary image is a grid of one tile; named a JPEG instead.
+  std::vector<uint8_t> jpeg_primary = sound;
+  const std::string grid = "grid";
+  const auto type = std::search(jpeg_primary.begin(), jpeg_primary.end(),
+                                grid.begin(), grid.end());
+  ASSERT_NE(type, jpeg_primary.end());
+  std::copy_n("jpeg", 4, type);
   const struct {
     std::string name;
     std::vector<uint8_t> file;
     DecodeLimits limits;
     std::string reason;
   } kCases[] = {
+      {"a primary image of a type not read",
+       jpeg_primary,
+       {},
+       "HEIF image of type jpeg is not read"},
       {"cut short in the coded picture",
        {sound.begin(), sound.end() - 100},
        {},

@@ -248,8 +248,13 @@ Decoded<HeifMeta> ReadMeta(Bytes body) {
 }  // namespace
 
 std::string FourCcName(uint32_t type) {
-  return {static_cast<char>(type >> 24), static_cast<char>(type >> 16),
-          static_cast<char>(type >> 8), static_cast<char>(type)};
+  std::string name;
+  for (const int shift : {24, 16, 8, 0}) {
+    const char c = static_cast<char>(type >> shift);
+    // A crafted type may hold any byte; a reason is printed.
+    name += c >= 0x20 && c < 0x7F ? c : '?';
+  }
+  return name;
 }
 
 const HeifItem* HeifMeta::Item(uint32_t id) const {
