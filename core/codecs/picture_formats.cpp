@@ -104,18 +104,25 @@ constexpr std::string_view kJxlExtensions[] = {"jxl"};
 constexpr std::string_view kJxlTypes[] = {"image/jxl"};
 
 const PictureFormat kPictureFormats[] = {
-    {"JPEG", IsJpeg, DecodeJpegRows, kJpegExtensions, kJpegTypes},
+    {"JPEG", IsJpeg, DecodeJpegRows, JpegDecodeMemory, kJpegExtensions,
+     kJpegTypes},
     {"Windows bitmap", IsBitmap, SendWholePicture<DecodeBitmap>,
-     kBitmapExtensions, kBitmapTypes},
-    {"GIF", IsGif, SendWholePicture<DecodeGif>, kGifExtensions, kGifTypes},
-    {"icon", IsIcon, SendWholePicture<DecodeIcon>, kIconExtensions, kIconTypes},
-    {"cursor", IsCursor, SendWholePicture<DecodeIcon>, kCursorExtensions,
-     kCursorTypes},
-    {"PCX", IsPcx, SendWholePicture<DecodePcx>, kPcxExtensions, kPcxTypes},
-    {"PNG", IsPng, DecodePngRows, kPngExtensions, kPngTypes},
-    {"WebP", IsWebp, DecodeWebpRows, kWebpExtensions, kWebpTypes},
-    {"TIFF", IsTiff, DecodeTiffRows, kTiffExtensions, kTiffTypes},
-    {"JPEG XL", IsJxl, DecodeJxlRows, kJxlExtensions, kJxlTypes},
+     BitmapDecodeMemory, kBitmapExtensions, kBitmapTypes},
+    {"GIF", IsGif, SendWholePicture<DecodeGif>, GifDecodeMemory, kGifExtensions,
+     kGifTypes},
+    {"icon", IsIcon, SendWholePicture<DecodeIcon>, IconDecodeMemory,
+     kIconExtensions, kIconTypes},
+    {"cursor", IsCursor, SendWholePicture<DecodeIcon>, IconDecodeMemory,
+     kCursorExtensions, kCursorTypes},
+    {"PCX", IsPcx, SendWholePicture<DecodePcx>, PcxDecodeMemory, kPcxExtensions,
+     kPcxTypes},
+    {"PNG", IsPng, DecodePngRows, PngDecodeMemory, kPngExtensions, kPngTypes},
+    {"WebP", IsWebp, DecodeWebpRows, WebpDecodeMemory, kWebpExtensions,
+     kWebpTypes},
+    {"TIFF", IsTiff, DecodeTiffRows, TiffDecodeMemory, kTiffExtensions,
+     kTiffTypes},
+    {"JPEG XL", IsJxl, DecodeJxlRows, JxlDecodeMemory, kJxlExtensions,
+     kJxlTypes},
 };
 
 }  // namespace
