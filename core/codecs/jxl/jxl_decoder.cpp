@@ -128,11 +128,11 @@ std::optional<DecodeMemory> JxlDecodeMemory(Bytes bytes,
       !FitsLimits(info.xsize, info.ysize, limits)) {
     return std::nullopt;
   }
-  // The RGB or RGBA pixels handed out, and libjxl's own frame: planes of
-  // floats for every channel and its groups' scratch, measured at no more
-  // than this much a pixel.
+  // The RGB or RGBA pixels handed out, and libjxl's own frame and its
+  // groups' scratch, measured at 2 to 4.5 bytes a pixel beside them (less
+  // for lossless data, more for small pictures).
   const uint64_t out_bytes_per_pixel = info.alpha_bits > 0 ? 4 : 3;
-  constexpr uint64_t kLibraryBytesPerPixel = 12;
+  constexpr uint64_t kLibraryBytesPerPixel = 8;
   constexpr uint64_t kLibraryState = uint64_t{16} << 20;
   return DecodeMemory{static_cast<int>(info.xsize),
                       static_cast<int>(info.ysize),
