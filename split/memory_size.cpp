@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -60,7 +61,7 @@ Result<uint64_t, std::string> ParseMemorySize(std::string_view text) {
   return bytes;
 }
 
-std::string ReadableMemorySize(uint64_t bytes) {
+std::string ReadableMemorySize(uint64_t bytes, Rounding rounding) {
   constexpr std::array<std::string_view, 7> kNames = {
       "bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
   size_t unit = 0;
@@ -69,12 +70,14 @@ std::string ReadableMemorySize(uint64_t bytes) {
     amount /= 1024;
     ++unit;
   }
+  const double tenths = unit > 0 && amount < 10 ? 10 : 1;
+  amount = (rounding == Rounding::kUp ? std::ceil(amount * tenths)
+                                      : std::floor(amount * tenths)) /
+           tenths;
   char text[32];
-  if (unit > 0 && amount < 10 && amount != static_cast<int>(amount)) {
-    std::snprintf(text, sizeof text, "%.1f %s", amount, kNames[unit].data());
-  } else {
-    std::snprintf(text, sizeof text, "%.0f %s", amount, kNames[unit].data());
-  }
+  std::snprintf(text, sizeof text, "%.*f %s",
+                amount == std::floor(amount) ? 0 : 1, amount,
+                kNames[unit].data());
   return text;
 }
 

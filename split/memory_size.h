@@ -16,7 +16,9 @@ Result<uint64_t, std::string> ParseMemorySize(std::string_view text);
 
 // The amount for people, in the largest unit it reaches, with one decimal
 // below 10 units unless it is whole: "512 MiB", "1.1 GiB", "2 GiB",
-// "900 bytes".
-std::string ReadableMemorySize(uint64_t bytes);
+// "900 bytes". Rounded up for a need and down for what is allowed, so that
+// a need beyond the allowance never reads as equal to it.
+enum class Rounding { kDown, kUp };
+std::string ReadableMemorySize(uint64_t bytes, Rounding rounding);
 
 }  // namespace pelorine

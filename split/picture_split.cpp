@@ -28,9 +28,9 @@ std::string ReasonOf(const DecodeStatus& decoded) {
 
 // Why a picture cannot be split within the budget at all.
 std::string NeedBeyondBudget(uint64_t need, const MemoryBudget& budget) {
-  return "needs " + ReadableMemorySize(need) +
+  return "needs " + ReadableMemorySize(need, Rounding::kUp) +
          " of memory, more than --memory allows (" +
-         ReadableMemorySize(budget.total()) + ")";
+         ReadableMemorySize(budget.total(), Rounding::kDown) + ")";
 }
 
 // Sends the picture's rows to `sink`, turned first when asked and the file

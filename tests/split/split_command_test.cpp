@@ -385,14 +385,14 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
        "need; the others go through",
        {"--memory", "256M", "-o", "out", "a.bmp", "giant.gif", "b.bmp"},
        1,
-       {"pelorine-split: giant.gif: needs 1.0 GiB of memory, more than "
+       {"pelorine-split: giant.gif: needs 1.1 GiB of memory, more than "
         "--memory allows (256 MiB)"},
        {TilesIn("out/a/"), TilesIn("out/b/")}},
       {"the same for cells",
        {"-m", "cells", "--grid", "2x1", "--memory", "300MiB", "-o", "out",
         "giant.gif", "a.bmp"},
        1,
-       {"pelorine-split: giant.gif: needs 4.0 GiB of memory, more than "
+       {"pelorine-split: giant.gif: needs 4.1 GiB of memory, more than "
         "--memory allows (300 MiB)"},
        {{"out/a/1.png", "out/a/2.png"}}},
       {"memory in bytes",
