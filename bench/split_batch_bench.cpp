@@ -32,19 +32,23 @@ constexpr int kHeight = 3000;
 
 struct Measurement {
   double seconds = 0;
+  // Of every process of the run together. On a busy machine the wall time
+  // favours programs that run more threads, which win more of the CPU from
+  // the other load; the CPU time does not.
+  double cpu_seconds = 0;
   long peak_kib = 0;  // the largest process of the run
   bool succeeded = false;
 };
 
-// Runs the shell command in `folder`; its wall time and the peak resident
-// memory of the largest process it ran.
+// Runs the shell command in `folder`; its wall and CPU time and the peak
+// resident memory of the largest process it ran.
 Measurement Measure(const fs::path& folder, const std::string& command) {
   const auto start = std::chrono::steady_clock::now();
   const pelorine::ChildRun run =
       pelorine::RunChild({"/bin/sh", "-c", command}, folder.string());
   const std::chrono::duration<double> elapsed =
       std::chrono::steady_clock::now() - start;
-  return {elapsed.count(), run.peak_kib, run.succeeded};
+  return {elapsed.count(), run.cpu_seconds, run.peak_kib, run.succeeded};
 }
 
 // The first of the programs that exists. Debian's ImageMagick 6 is called by
@@ -225,10 +229,12 @@ int CountPngFiles(const fs::path& folder) {
 
 void Report(const char* name, int pictures, const Measurement& run,
             const Measurement& ours, const char* goal) {
-  std::printf("%-32s %7.2f s %6.2f pictures/s  peak %6.1f MiB", name,
-              run.seconds, pictures / run.seconds, run.peak_kib / 1024.0);
+  std::printf("%-32s %7.2f s %6.2f pictures/s %6.1f/CPU s  peak %6.1f MiB",
+              name, run.seconds, pictures / run.seconds,
+              pictures / run.cpu_seconds, run.peak_kib / 1024.0);
   if (&run != &ours) {
-    std::printf("  pelorine-split -j 2 is %.2fx%s", run.seconds / ours.seconds,
+    std::printf("  pelorine-split -j 2 is %.2fx, %.2fx by CPU%s",
+                run.seconds / ours.seconds, run.cpu_seconds / ours.cpu_seconds,
                 goal);
   }
   std::printf("%s\n", run.succeeded ? "" : "  FAILED");

@@ -8,14 +8,14 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libgif-dev libspng-dev libwebp-dev
+  qt6-base-dev libjpeg62-turbo-dev libgif-dev libspng-dev zlib1g-dev libwebp-dev
   libheif-dev libjxl-dev libtiff-dev
   libcli11-dev fonts-wqy-microhei scdoc libxcb1-dev
   qt6-wayland qt6-translations-l10n
   file  # cpack's Debian package generator needs it
 )
 test_packages=(
-  libgtest-dev zlib1g-dev clang clang-format libclang-rt-14-dev
+  libgtest-dev clang clang-format libclang-rt-14-dev
   xvfb xauth xdotool x11-utils libjpeg-turbo-progs netpbm
   desktop-file-utils appstream lintian dpkg-dev binutils
   libheif-examples libavif-bin libjxl-tools libtiff-tools

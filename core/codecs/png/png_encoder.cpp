@@ -1,6 +1,7 @@
 #include "codecs/png/png_encoder.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,7 +44,13 @@ std::vector<uint8_t> Encode(int width, int height, uint8_t colour_type,
   header.height = static_cast<uint32_t>(height);
   header.bit_depth = 8;
   header.color_type = colour_type;
+  // Tiles are filtered row by row (libspng picks each row's filter), which
+  // leaves mostly small differences; run-length matching packs those within a
+  // few per cent of zlib's default search at a fraction of its time, which
+  // on photos is most of a batch's work.
   if (spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
+      spng_set_option(context.get(), SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE) !=
+          0 ||
       spng_set_ihdr(context.get(), &header) != 0 ||
       !SetProfile(context.get(), icc_profile) ||
       spng_encode_image(context.get(), pixels.data(), pixels.size(),
