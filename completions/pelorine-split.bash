@@ -14,14 +14,15 @@ _pelorine_split() {
       mapfile -t COMPREPLY < <(compgen -d -- "$current")
       return ;;
     --grid | --cell-size | --tile-size | --gap | --frame | --quality | \
-      --name | --frame-colour | --background-colour | -j | --jobs)
+      --name | --frame-colour | --background-colour | -j | --jobs | --memory)
       return ;;
   esac
   if [[ $current == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '--mode --grid --cell-size --square
       --tile-size --gap --frame --orient --no-orient --strip --output
       --subfolders --name --dry-run --format --quality --lossless
-      --frame-colour --background-colour --jobs --quiet --help --version' \
+      --frame-colour --background-colour --jobs --memory --quiet --help
+      --version' \
       -- "$current")
     return
   fi

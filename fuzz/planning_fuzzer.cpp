@@ -1,6 +1,7 @@
 // The command's arguments as anyone might type them, NUL-separated, parsed
 // and planned. Whatever they are, every folder the plan gives a picture stays
-// inside the output folder and belongs to that picture alone.
+// inside the output folder and belongs to that picture alone, and the memory
+// budget is never empty.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,6 +26,8 @@ bool LeadsBelow(const std::string& subfolder) {
 }
 
 void CheckPlan(const SplitCommand& command) {
+  // Whatever --memory says, the budget leaves room for a picture.
+  if (command.memory == 0) std::abort();
   // The pictures as given, none of them searched as a folder: the planner
   // alone is under test, not the file system.
   std::vector<PictureInput> pictures;

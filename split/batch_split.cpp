@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <new>
@@ -17,18 +16,19 @@ namespace pelorine {
 namespace {
 
 PictureSplit Split(const PlannedPicture& picture, const std::string& output,
-                   const BatchInputs& inputs, const SplitSettings& settings) {
+                   const BatchInputs& inputs, const SplitSettings& settings,
+                   MemoryBudget& budget) {
   try {
-    return SplitPicture(picture, output, inputs, settings);
+    return SplitPicture(picture, output, inputs, settings, budget);
   } catch (const std::bad_alloc&) {
-    return {{"cannot be split: " + std::generic_category().message(ENOMEM)}};
+    return {{"out of memory"}};
   }
 }
 
 }  // namespace
 
 size_t SplitPictures(const OutputPlan& plan, const SplitSettings& settings,
-                     unsigned jobs, bool progress) {
+                     unsigned jobs, uint64_t memory, bool progress) {
   const std::vector<PlannedPicture>& pictures = plan.pictures;
   // Known before any tile is written, so none can replace one.
   const BatchInputs inputs(pictures);
@@ -36,12 +36,13 @@ size_t SplitPictures(const OutputPlan& plan, const SplitSettings& settings,
   std::mutex reporting;
   ProgressLine line(stderr, pictures.size(), progress);
   size_t failed = 0;
+  MemoryBudget budget(memory);
   // Each worker holds one picture at a time: its file's bytes, the decoder's
-  // rows and the renderings of the client area.
+  // rows and the renderings of the client area, within its reservation.
   auto work = [&] {
     for (size_t i = next++; i < pictures.size(); i = next++) {
       const PictureSplit split =
-          Split(pictures[i], plan.folder, inputs, settings);
+          Split(pictures[i], plan.folder, inputs, settings, budget);
       const std::lock_guard lock(reporting);
       // Tiles of a damaged picture are written all the same, with a word.
       if (!split.damage.empty()) {

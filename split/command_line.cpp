@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
@@ -16,6 +18,7 @@
 #include "help_formatter.h"
 #include "hex_colour.h"
 #include "layout_options.h"
+#include "memory_size.h"
 #include "name_template.h"
 #include "printable_text.h"
 
@@ -109,6 +112,15 @@ CLI::Validator JobsValidator(unsigned most) {
       "1-" + std::to_string(most));
 }
 
+CLI::Validator MemorySizeValidator() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const Result<uint64_t, std::string> size = ParseMemorySize(text);
+        return size ? "" : size.failure();
+      },
+      "SIZE");
+}
+
 // "--output=" followed by nothing would take the next argument as its value;
 // an empty value is never meant.
 std::optional<std::string> EmptyValueAfterEquals(int argc, char** argv) {
@@ -136,6 +148,15 @@ unsigned DefaultJobs() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Half the machine's physical memory, so that a batch leaves room for
+// everything else; a gibibyte when the system does not say.
+uint64_t DefaultMemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page_size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || page_size <= 0) return uint64_t{1} << 30;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page_size) / 2;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
@@ -150,6 +171,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   std::string background = kBackgroundColour;
   command.output = ".";
   command.jobs = DefaultJobs();
+  std::string memory;
 
   CLI::App app(
       "Cuts each picture into tiles of the preview the Pelorine window shows "
@@ -249,6 +271,13 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
                  "Pictures split at a time; one per processor core by "
                  "default")
       ->check(JobsValidator(1024));
+  app.add_option("--memory", memory,
+                 "Memory the pictures being split may take together, in "
+                 "bytes or with K, M or G (KiB, MiB, GiB: powers of 1,024); "
+                 "half the machine's memory by default. A picture waits "
+                 "while others hold what it needs; one that needs more "
+                 "fails")
+      ->check(MemorySizeValidator());
   app.add_flag("-q,--quiet", command.quiet,
                "Print nothing but errors (no progress line)");
   app.footer(
@@ -289,6 +318,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     refusal = ApplyLayoutOptions(layout, command.settings);
   }
   if (refusal) return {std::nullopt, BadUsage(*refusal)};
+  command.memory = memory.empty() ? DefaultMemory() : *ParseMemorySize(memory);
   encoding.kind = kind.value_or(Kind::kBitmap);
   command.settings.names = *names;
   command.settings.mode = chosen_mode == Mode::kScaledToFit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct SplitCommand {
   bool subfolders = false;
   SplitSettings settings;
   unsigned jobs = 1;
+  // What the running jobs may hold together, in bytes.
+  uint64_t memory = 0;
   bool quiet = false;
   // Print the files that would be written, and write nothing.
   bool dry_run = false;

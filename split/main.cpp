@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   if (command.dry_run) return PrintFiles(plan.pictures, files);
   RemoveTemporaryFilesWhenInterrupted();
   const bool progress = !command.quiet && isatty(STDERR_FILENO) == 1;
-  const size_t failed =
-      SplitPictures(plan, command.settings, command.jobs, progress);
+  const size_t failed = SplitPictures(plan, command.settings, command.jobs,
+                                      command.memory, progress);
   return failed == 0 ? 0 : 1;
 }

@@ -9,6 +9,8 @@
 #include "file_plan.h"
 #include "io/read_whole_file.h"
 #include "io/write_whole_file.h"
+#include "memory_size.h"
+#include "picture_memory.h"
 #include "render/client_area_rendering.h"
 #include "tile_folder.h"
 #include "tiles/tile_set.h"
@@ -22,6 +24,13 @@ std::string ReasonOf(const DecodeStatus& decoded) {
     throw std::bad_alloc();
   }
   return decoded.failure().reason;
+}
+
+// Why a picture cannot be split within the budget at all.
+std::string NeedBeyondBudget(uint64_t need, const MemoryBudget& budget) {
+  return "needs " + ReadableMemorySize(need, Rounding::kUp) +
+         " of memory, more than --memory allows (" +
+         ReadableMemorySize(budget.total(), Rounding::kDown) + ")";
 }
 
 // Sends the picture's rows to `sink`, turned first when asked and the file
@@ -83,12 +92,16 @@ class PictureFiles {
 
 PictureSplit SplitIntoTiles(const PlannedPicture& picture,
                             const SplitSettings& settings, Bytes bytes,
-                            Orientation orientation, PictureFiles& files) {
+                            Orientation orientation, PictureFiles& files,
+                            MemoryBudget& budget) {
   const TileGrid& grid = settings.grid;
   ClientAreaRenderer renderer(
       {grid.client_area_width(), grid.client_area_height(), settings.background,
        Resampling::kAreaAverage},
       settings.mode);
+  const uint64_t need = TilesMemory(bytes, orientation, renderer, grid);
+  const MemoryReservation reservation(budget, need);
+  if (!reservation.held()) return {{NeedBeyondBudget(need, budget)}};
   if (const DecodeStatus decoded = DecodeOriented(bytes, orientation, renderer);
       !decoded) {
     return {{ReasonOf(decoded)}};
@@ -122,7 +135,12 @@ std::vector<std::string> SplitIntoCells(const PlannedPicture& picture,
                                         const SplitSettings& settings,
                                         Bytes bytes,
                                         const PictureMetadata& metadata,
-                                        PictureFiles& files) {
+                                        PictureFiles& files,
+                                        MemoryBudget& budget) {
+  const uint64_t need =
+      CellsMemory(bytes, metadata.orientation, settings.cells);
+  const MemoryReservation reservation(budget, need);
+  if (!reservation.held()) return {NeedBeyondBudget(need, budget)};
   std::vector<std::string> problems;
   CellCutter cutter(
       settings.cells, metadata.icc_profile,
@@ -153,7 +171,7 @@ std::vector<std::string> SplitIntoCells(const PlannedPicture& picture,
 
 PictureSplit SplitPicture(const PlannedPicture& picture,
                           const std::string& output, const BatchInputs& inputs,
-                          const SplitSettings& settings) {
+                          const SplitSettings& settings, MemoryBudget& budget) {
   const FileResult<std::vector<uint8_t>> bytes = ReadWholeFile(picture.path);
   if (!bytes) return {{"cannot be read: " + bytes.failure().reason()}};
   PictureMetadata metadata;
@@ -164,9 +182,10 @@ PictureSplit SplitPicture(const PlannedPicture& picture,
   if (settings.strip) metadata.icc_profile.clear();
   PictureFiles files(picture, output, inputs, settings.format.flush);
   if (settings.cut_cells) {
-    return {SplitIntoCells(picture, settings, *bytes, metadata, files)};
+    return {SplitIntoCells(picture, settings, *bytes, metadata, files, budget)};
   }
-  return SplitIntoTiles(picture, settings, *bytes, metadata.orientation, files);
+  return SplitIntoTiles(picture, settings, *bytes, metadata.orientation, files,
+                        budget);
 }
 
 }  // namespace pelorine

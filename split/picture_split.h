@@ -6,6 +6,7 @@
 #include "batch_inputs.h"
 #include "cells/cell_cutter.h"
 #include "image/rgb_image.h"
+#include "memory_budget.h"
 #include "name_template.h"
 #include "output_plan.h"
 #include "render/display_mode.h"
@@ -48,10 +49,12 @@ struct PictureSplit {
 // picture's full-size cells. A picture that cannot be read or decoded writes
 // nothing, not even its folder (for cells: nothing more once its first band
 // of cells is complete); a file that cannot be written, or would replace one
-// of the batch's `inputs`, does not keep the others back. Memory that cannot
-// be had throws std::bad_alloc.
+// of the batch's `inputs`, does not keep the others back. Before decoding,
+// it reserves from `budget` what the picture needs, waiting while other
+// jobs hold it; a picture that needs more than the whole budget fails at
+// once. Memory that cannot be had all the same throws std::bad_alloc.
 PictureSplit SplitPicture(const PlannedPicture& picture,
                           const std::string& output, const BatchInputs& inputs,
-                          const SplitSettings& settings);
+                          const SplitSettings& settings, MemoryBudget& budget);
 
 }  // namespace pelorine

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "codecs/decode_memory.h"
 #include "codecs/picture_row_sink.h"
 #include "image/bytes.h"
 
@@ -18,6 +19,8 @@ struct PictureFormat {
   // kind is recognised by is six bytes, and fewer is no picture.
   bool (*recognise)(Bytes header);
   RowDecoder decode_rows;
+  // What decode_rows holds at most for a picture, from its header.
+  DecodeMemoryReckoner decode_memory;
   // File name extensions, lower case, without the dot; the first is the
   // customary one.
   std::span<const std::string_view> extensions;

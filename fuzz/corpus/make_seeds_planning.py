@@ -23,6 +23,9 @@ SEEDS = {
     'equals': ['--output=', 'x.jpg', '--jobs=abc', '--quality=0'],
     'end-of-options': ['--', '-x', '--help'],
     'version': ['--version'],
+    'memory': ['--memory', '512MiB', '-j', '8', 'a.gif'],
+    'memory-refused': ['--memory=0k', '--memory', '18446744073709551616',
+                       '--memory', '16e3G', 'b.png'],
 }
 
 

@@ -14,6 +14,7 @@
 #include "codecs/bmp/bitmap_encoder.h"
 #include "codecs/jpeg/jpeg_encoder.h"
 #include "command_run.h"
+#include "gif_builder.h"
 #include "scratch_folder_test.h"
 
 namespace pelorine {
@@ -96,6 +97,17 @@ class SplitCommandTest : public test::ScratchFolderTest {
   }
 };
 
+// A GIF of a few dozen bytes whose one pixel stands on a 16,384 x 16,384
+// screen: decoding it takes a gibibyte.
+std::vector<uint8_t> GiantGif() {
+  return test::EncodeGif(
+      {.screen_width = 16384,
+       .screen_height = 16384,
+       .global_map = {{0, 0, 0}, {255, 255, 255}},
+       .frames = {
+           {.width = 1, .height = 1, .indices = std::vector<uint8_t>(1, 1)}}});
+}
+
 std::vector<std::string> TilesIn(const std::string& folder) {
   std::vector<std::string> paths;
   for (const std::string& name : kPngTileNames) paths.push_back(folder + name);
@@ -128,7 +140,7 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
       "cut/.hidden.bmp", "cut/notes.txt", "cut/deeper/c.BMP",
       "notes.txt",       "...bmp",        "..bmp",
       "2.jpg",           "broken.bmp",    "list.txt",
-      "list0",           "cut.jpg"};
+      "list0",           "cut.jpg",       "giant.gif"};
   const RunCase cases[] = {
       {"one picture, straight into the folder",
        {"-o", "out", "a.bmp"},
@@ -369,6 +381,61 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
        {"pelorine-split: --frame-colour=: an empty value names nothing",
         kTryHelp},
        {}},
+      {"a picture that alone needs more memory than allowed fails with its "
+       "need; the others go through",
+       {"--memory", "256M", "-o", "out", "a.bmp", "giant.gif", "b.bmp"},
+       1,
+       {"pelorine-split: giant.gif: needs 1.1 GiB of memory, more than "
+        "--memory allows (256 MiB)"},
+       {TilesIn("out/a/"), TilesIn("out/b/")}},
+      {"the same for cells",
+       {"-m", "cells", "--grid", "2x1", "--memory", "300MiB", "-o", "out",
+        "giant.gif", "a.bmp"},
+       1,
+       {"pelorine-split: giant.gif: needs 4.1 GiB of memory, more than "
+        "--memory allows (300 MiB)"},
+       {{"out/a/1.png", "out/a/2.png"}}},
+      {"memory in bytes",
+       {"--memory", "1073741824", "a.bmp"},
+       0,
+       {},
+       {TilesIn("")}},
+      {"no memory",
+       {"--memory", "0K", "a.bmp"},
+       2,
+       {"pelorine-split: --memory: no memory leaves no room for a picture: 0K",
+        kTryHelp},
+       {}},
+      {"an empty memory size",
+       {"--memory", "", "a.bmp"},
+       2,
+       {"pelorine-split: --memory: an empty value names nothing", kTryHelp},
+       {}},
+      {"a memory size of no known unit",
+       {"--memory", "512MB", "a.bmp"},
+       2,
+       {"pelorine-split: --memory: not an amount of memory (bytes, or with K, "
+        "M or G): 512MB",
+        kTryHelp},
+       {}},
+      {"a memory size that is no number",
+       {"--memory=lots", "a.bmp"},
+       2,
+       {"pelorine-split: --memory: not an amount of memory (bytes, or with K, "
+        "M or G): lots",
+        kTryHelp},
+       {}},
+      {"a memory size beyond 64 bits",
+       {"--memory", "18446744073709551616", "a.bmp"},
+       2,
+       {"pelorine-split: --memory: more than 16 EiB: 18446744073709551616",
+        kTryHelp},
+       {}},
+      {"nor once multiplied",
+       {"--memory", "17179869184g", "a.bmp"},
+       2,
+       {"pelorine-split: --memory: more than 16 EiB: 17179869184g", kTryHelp},
+       {}},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -391,6 +458,9 @@ TEST_F(SplitCommandTest, RunsEndAsTheirArgumentsSay) {
     // Half of a JPEG ends inside its picture data.
     const std::vector<uint8_t> jpeg = EncodeJpegFile(picture_a, 90);
     Put("cut.jpg", {jpeg.begin(), jpeg.begin() + jpeg.size() / 2});
+    // A file of a few dozen bytes that declares a 16,384 x 16,384 screen.
+    const std::vector<uint8_t> giant = GiantGif();
+    Put("giant.gif", {giant.begin(), giant.end()});
     // A folder to write into; it holds no file, so it is not listed.
     fs::create_directory(folder_ / "out");
     // A picture's folder that leads elsewhere.
@@ -646,6 +716,26 @@ TEST_F(SplitCommandTest, ProgressShowsOnATerminalOnlyAndLeavesNothing) {
   EXPECT_EQ(piped.err, error + "\n");
 }
 
+// Memory the system refuses, whatever --memory allows, is named as such.
+TEST_F(SplitCommandTest, OutOfMemoryIsReportedAsSuch) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than any "
+                  "limit on it leaves";
+#endif
+  const std::vector<uint8_t> giant = GiantGif();
+  Put("giant.gif", {giant.begin(), giant.end()});
+  PutBitmap("a.bmp", PatternPicture(300, 150, 0));
+  // Half a gibibyte of address space for the program, libraries and all.
+  const CommandResult result = RunCommand(
+      "/bin/sh",
+      {"-c", "ulimit -v 524288 && exec \"$0\" \"$@\"", PELORINE_SPLIT,
+       "--memory", "64G", "-o", "out", "giant.gif", "a.bmp"},
+      folder_);
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err, "pelorine-split: giant.gif: out of memory\n");
+  EXPECT_TRUE(fs::exists(folder_ / "out/a/1.png"));
+}
+
 TEST_F(SplitCommandTest, HelpAndVersionGoToStandardOutput) {
   const CommandResult version = Run({"--version"});
   EXPECT_EQ(version.exit_status, 0);
@@ -666,8 +756,8 @@ TEST_F(SplitCommandTest, HelpAndVersionGoToStandardOutput) {
           "--no-orient", "--strip",    "--recursive",    "--files-from",
           "--null",      "--output",   "--subfolders",   "--format",
           "--quality",   "--lossless", "--frame-colour", "--background-colour",
-          "--jobs",      "--quiet",    "--help",         "--version",
-          "PICTURE"}) {
+          "--jobs",      "--memory",   "--quiet",        "--help",
+          "--version",   "PICTURE"}) {
       EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
   }

@@ -1,6 +1,7 @@
 #include "codecs/bmp/bitmap_decoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -210,6 +211,15 @@ Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits) {
                             picture->image);
   if (!filled) return CutShort(kKind);
   return picture;
+}
+
+std::optional<DecodeMemory> BitmapDecodeMemory(Bytes bytes,
+                                               const DecodeLimits& limits,
+                                               PictureRowSink& /*sink*/) {
+  const Decoded<BitmapHeader> header = ReadBitmapHeader(ByteReader(bytes));
+  if (!header) return std::nullopt;
+  return WholePictureMemory(header->width, std::abs(header->height),
+                            header->run_length(), limits);
 }
 
 }  // namespace pelorine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/decode_memory.h"
 #include "image/decoded_picture.h"
 
 namespace pelorine {
@@ -11,5 +12,10 @@ namespace pelorine {
 // Bottom-up or top-down rows. Hostile input is refused with its reason,
 // never read outside `bytes`.
 Decoded<DecodedPicture> DecodeBitmap(Bytes bytes, const DecodeLimits& limits);
+
+// The whole picture, with alpha for run-length encoded files.
+std::optional<DecodeMemory> BitmapDecodeMemory(Bytes bytes,
+                                               const DecodeLimits& limits,
+                                               PictureRowSink& sink);
 
 }  // namespace pelorine

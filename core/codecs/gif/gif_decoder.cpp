@@ -9,6 +9,7 @@
 #include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "image/palette.h"
@@ -94,8 +95,18 @@ struct RowPass {
 constexpr RowPass kSequentialRows[] = {{0, 1}};
 constexpr RowPass kInterlacedRows[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 
+// The logical screen the first image is drawn on. A screen with a zero side
+// takes the image's extent from (0, 0).
+std::pair<int64_t, int64_t> ScreenSize(const GifFileType& gif) {
+  if (gif.SWidth == 0 || gif.SHeight == 0) {
+    return {int64_t{gif.Image.Left} + gif.Image.Width,
+            int64_t{gif.Image.Top} + gif.Image.Height};
+  }
+  return {gif.SWidth, gif.SHeight};
+}
+
 // Draws the image whose descriptor giflib has just read onto its logical
-// screen. A screen with a zero side takes the image's extent from (0, 0).
+// screen.
 Decoded<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
                                   const DecodeLimits& limits) {
   const GifImageDesc& image = gif->Image;
@@ -115,12 +126,7 @@ Decoded<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
           kMostPixelsPerLzwByte) {
     return CutShort(kKind);
   }
-  int64_t screen_width = gif->SWidth;
-  int64_t screen_height = gif->SHeight;
-  if (screen_width == 0 || screen_height == 0) {
-    screen_width = int64_t{image.Left} + image.Width;
-    screen_height = int64_t{image.Top} + image.Height;
-  }
+  const auto [screen_width, screen_height] = ScreenSize(*gif);
   // The screen is made once the first row has come: a file that declares a
   // giant screen but holds no image data is refused without the memory.
   Decoded<DecodedPicture> picture = DecodedPicture{};
@@ -168,11 +174,9 @@ Decoded<DecodedPicture> DrawImage(GifFileType* gif, int transparent_index,
 }
 
 // Skips the extensions before the first image, remembering the transparent
-// index that applies to it, and draws that image. Later images are never
-// read.
-Decoded<DecodedPicture> DecodeFirstImage(GifFileType* gif,
-                                         const DecodeLimits& limits) {
-  int transparent_index = NO_TRANSPARENT_COLOR;
+// index that applies to it, and reads that image's descriptor.
+DecodeStatus ReadFirstImageDescriptor(GifFileType* gif,
+                                      int& transparent_index) {
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
@@ -187,8 +191,20 @@ Decoded<DecodedPicture> DecodeFirstImage(GifFileType* gif,
     // The trailer before any image leaves nothing to show.
     if (record != IMAGE_DESC_RECORD_TYPE) return Damaged(kKind, "no image");
     if (DGifGetImageDesc(gif) == GIF_ERROR) return GifFailure(gif->Error);
-    return DrawImage(gif, transparent_index, limits);
+    return {};
   }
+}
+
+// Draws the first image; later images are never read.
+Decoded<DecodedPicture> DecodeFirstImage(GifFileType* gif,
+                                         const DecodeLimits& limits) {
+  int transparent_index = NO_TRANSPARENT_COLOR;
+  if (const DecodeStatus read =
+          ReadFirstImageDescriptor(gif, transparent_index);
+      !read) {
+    return read.failure();
+  }
+  return DrawImage(gif, transparent_index, limits);
 }
 
 }  // namespace
@@ -203,6 +219,20 @@ Decoded<DecodedPicture> DecodeGif(Bytes bytes, const DecodeLimits& limits) {
   } catch (const std::bad_alloc&) {
     return OutOfMemory();
   }
+}
+
+std::optional<DecodeMemory> GifDecodeMemory(Bytes bytes,
+                                            const DecodeLimits& limits,
+                                            PictureRowSink& /*sink*/) {
+  MemoryInput input{bytes};
+  int error = 0;
+  const GifHandle gif(DGifOpen(&input, ReadFromMemory, &error));
+  int transparent_index = NO_TRANSPARENT_COLOR;
+  if (!gif || !ReadFirstImageDescriptor(gif.get(), transparent_index)) {
+    return std::nullopt;
+  }
+  const auto [width, height] = ScreenSize(*gif);
+  return WholePictureMemory(width, height, /*with_alpha=*/true, limits);
 }
 
 }  // namespace pelorine

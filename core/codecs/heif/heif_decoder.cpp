@@ -67,17 +67,16 @@ void Unpremultiply(uint8_t* pixels, size_t stride, int width, int height) {
   }
 }
 
-DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
-                        PictureRowSink& sink) {
+// The primary image's handle, after the file's items are checked; the
+// context lives as long as the handle.
+Decoded<Handle> OpenPrimary(Bytes bytes, const DecodeLimits& limits) {
   const Decoded<HeifMeta> meta = ReadHeifMeta(bytes);
   if (!meta) return meta.failure();
   if (DecodeStatus items = CheckHeifItems(*meta, bytes, limits); !items) {
-    return items;
+    return items.failure();
   }
-
   const Context context(heif_context_alloc());
-  const Options options(heif_decoding_options_alloc());
-  if (!context || !options) return OutOfMemory();
+  if (!context) return OutOfMemory();
   heif_context_set_maximum_image_size_limit(
       context.get(),
       static_cast<int>(std::min<uint32_t>(limits.max_side, INT32_MAX)));
@@ -92,20 +91,31 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
       error.code != heif_error_Ok) {
     return FailureOf(error);
   }
-  const Handle handle(primary);
+  Handle handle(primary);
   // The sides as shown, after rotation and clean aperture.
-  const int width = heif_image_handle_get_width(handle.get());
-  const int height = heif_image_handle_get_height(handle.get());
-  if (DecodeStatus size = CheckPictureSize(kKind, width, height, limits);
+  if (DecodeStatus size =
+          CheckPictureSize(kKind, heif_image_handle_get_width(primary),
+                           heif_image_handle_get_height(primary), limits);
       !size) {
-    return size;
+    return size.failure();
   }
+  return handle;
+}
+
+DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
+                        PictureRowSink& sink) {
+  const Decoded<Handle> handle = OpenPrimary(bytes, limits);
+  if (!handle) return handle.failure();
+  const Options options(heif_decoding_options_alloc());
+  if (!options) return OutOfMemory();
+  const int width = heif_image_handle_get_width(handle->get());
+  const int height = heif_image_handle_get_height(handle->get());
   const bool with_alpha =
-      heif_image_handle_has_alpha_channel(handle.get()) != 0;
+      heif_image_handle_has_alpha_channel(handle->get()) != 0;
   options->convert_hdr_to_8bit = 1;
   heif_image* decoded = nullptr;
   if (const heif_error error =
-          heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB,
+          heif_decode_image(handle->get(), &decoded, heif_colorspace_RGB,
                             with_alpha ? heif_chroma_interleaved_RGBA
                                        : heif_chroma_interleaved_RGB,
                             options.get());
@@ -147,6 +157,22 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
 DecodeStatus DecodeHeifRows(Bytes bytes, const DecodeLimits& limits,
                             PictureRowSink& sink) {
   return FailingOnOutOfMemory([&] { return DecodeRows(bytes, limits, sink); });
+}
+
+std::optional<DecodeMemory> HeifDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& /*sink*/) {
+  const Decoded<Handle> handle = OpenPrimary(bytes, limits);
+  if (!handle) return std::nullopt;
+  const int width = heif_image_handle_get_width(handle->get());
+  const int height = heif_image_handle_get_height(handle->get());
+  // libheif holds the codec's frame, its YCbCr copy and the RGB or RGBA
+  // handed out at once: measured at 10 (HEIC, 4:2:0) to 14 (AVIF, 4:4:4)
+  // bytes a pixel in all, for 12-megapixel photos.
+  constexpr uint64_t kBytesPerPixel = 15;
+  constexpr uint64_t kLibraryState = uint64_t{16} << 20;
+  return DecodeMemory{
+      width, height, PixelBytes(width, height, kBytesPerPixel) + kLibraryState};
 }
 
 }  // namespace pelorine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "codecs/decode_memory.h"
 #include "codecs/picture_row_sink.h"
 #include "errors/decode_failure.h"
 #include "image/bytes.h"
@@ -17,5 +20,11 @@ namespace pelorine {
 // top row first; a failure says why, with libheif's own message for damage.
 DecodeStatus DecodeHeifRows(Bytes bytes, const DecodeLimits& limits,
                             PictureRowSink& sink);
+
+// libheif's decode: the picture as handed out, and the codec's frame and
+// YCbCr copy beside it.
+std::optional<DecodeMemory> HeifDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& sink);
 
 }  // namespace pelorine

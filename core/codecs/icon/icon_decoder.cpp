@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -130,12 +131,17 @@ Decoded<DecodedPicture> DecodeDibEntry(Bytes data, const DecodeLimits& limits) {
   return picture;
 }
 
-Decoded<DecodedPicture> DecodeEntry(const ByteReader& reader, size_t index,
-                                    const DecodeLimits& limits) {
-  // ReadEntryCount has checked that the whole directory lies in the file.
+// The bytes of an entry, when they lie in the file. ReadEntryCount has
+// checked that the whole directory does.
+std::optional<Bytes> EntryData(const ByteReader& reader, size_t index) {
   const uint32_t size = *reader.u32(EntryAt(index) + 8);
   const uint32_t offset = *reader.u32(EntryAt(index) + 12);
-  const auto data = reader.slice(offset, size);
+  return reader.slice(offset, size);
+}
+
+Decoded<DecodedPicture> DecodeEntry(const ByteReader& reader, size_t index,
+                                    const DecodeLimits& limits) {
+  const auto data = EntryData(reader, index);
   if (!data) return CutShort(kKind);
   if (HasPngSignature(*data)) return DecodePng(*data, limits);
   return DecodeDibEntry(*data, limits);
@@ -171,6 +177,27 @@ std::vector<DecodedPicture> DecodeAllIconEntries(Bytes bytes,
     }
   }
   return pictures;
+}
+
+std::optional<DecodeMemory> IconDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& sink) {
+  const ByteReader reader(bytes);
+  const Decoded<size_t> count = ReadEntryCount(reader);
+  if (!count) return std::nullopt;
+  const auto data = EntryData(reader, CanvasEntry(reader, *count));
+  if (!data) return std::nullopt;
+  if (HasPngSignature(*data)) {
+    // The PNG decoder's own, and the picture it is gathered into.
+    std::optional<DecodeMemory> memory = PngDecodeMemory(*data, limits, sink);
+    if (memory) memory->bytes += PixelBytes(memory->width, memory->height, 4);
+    return memory;
+  }
+  const ByteReader dib(*data);
+  const auto width = dib.i32(4);
+  const auto stored_height = dib.i32(8);
+  if (!width || !stored_height) return std::nullopt;
+  return WholePictureMemory(*width, *stored_height / 2, true, limits);
 }
 
 }  // namespace pelorine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "codecs/decode_memory.h"
 #include "image/decoded_picture.h"
 
 namespace pelorine {
@@ -11,6 +12,12 @@ namespace pelorine {
 // The picture's alpha holds the AND mask (or, for 32-bit entries, their alpha
 // channel); PNG-compressed entries go through the PNG decoder.
 Decoded<DecodedPicture> DecodeIcon(Bytes bytes, const DecodeLimits& limits);
+
+// The entry the canvas shows, whole, with alpha; a PNG entry also as its
+// decoder holds it.
+std::optional<DecodeMemory> IconDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& sink);
 
 // Every entry of an icon file that decodes, in directory order; the window
 // icon offers them all to the desktop.

@@ -51,10 +51,9 @@ void LimitScans(j_common_ptr library) {
   }
 }
 
-// Enough for the coefficient buffer of a multi-scan file (every component's
-// blocks, padded to whole MCUs) plus the working memory, so that a hostile
-// file cannot make the library allocate beyond what this picture needs.
-long LibraryMemoryCap(const jpeg_decompress_struct& decompressor) {
+// The coefficient buffer of a multi-scan file: every component's blocks,
+// padded to whole MCUs.
+uint64_t CoefficientBytes(const jpeg_decompress_struct& decompressor) {
   auto round_up = [](uint64_t value, uint64_t multiple) {
     return (value + multiple - 1) / multiple * multiple;
   };
@@ -64,7 +63,15 @@ long LibraryMemoryCap(const jpeg_decompress_struct& decompressor) {
     blocks += round_up(component.width_in_blocks, component.h_samp_factor) *
               round_up(component.height_in_blocks, component.v_samp_factor);
   }
-  return static_cast<long>(blocks * sizeof(JBLOCK)) + kLibraryWorkingMemory;
+  return blocks * sizeof(JBLOCK);
+}
+
+// Enough for the coefficient buffer plus the working memory, so that a
+// hostile file cannot make the library allocate beyond what this picture
+// needs.
+long LibraryMemoryCap(const jpeg_decompress_struct& decompressor) {
+  return static_cast<long>(CoefficientBytes(decompressor)) +
+         kLibraryWorkingMemory;
 }
 
 // Real CMYK files store their ink inverted (0 is full ink) whoever wrote
@@ -257,7 +264,48 @@ DecodeStatus DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
   return {};
 }
 
+// The header alone, under the same rules as the whole conversation.
+bool ReadHeader(JpegSession& session, Bytes bytes) {
+  jpeg_decompress_struct& decompressor = session.decompressor;
+  decompressor.err = UseLibjpegErrors(session.errors);
+  decompressor.client_data = &session;
+  if (setjmp(session.errors.abandon) != 0) return false;
+  jpeg_create_decompress(&decompressor);
+  jpeg_mem_src(&decompressor, bytes.data(), bytes.size());
+  return jpeg_read_header(&decompressor, TRUE) == JPEG_HEADER_OK;
+}
+
 }  // namespace
+
+std::optional<DecodeMemory> JpegDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& /*sink*/) {
+  // Per pixel of a row: the rows handed out (16 of up to 4 bytes a pixel)
+  // and the library's sample rows of up to 4 components, with the context
+  // rows its upsampling keeps above and below.
+  constexpr uint64_t kRowBytesPerPixel = 16 * 4 + 4 * 3 * 16 * 2;
+  // Its tables, entropy decoder state and pools.
+  constexpr uint64_t kTables = uint64_t{2} << 20;
+  JpegSession session{};
+  std::optional<DecodeMemory> memory;
+  if (ReadHeader(session, bytes)) {
+    const jpeg_decompress_struct& decompressor = session.decompressor;
+    if (FitsLimits(decompressor.image_width, decompressor.image_height,
+                   limits)) {
+      memory = DecodeMemory{
+          static_cast<int>(decompressor.image_width),
+          static_cast<int>(decompressor.image_height),
+          PixelBytes(decompressor.image_width, 1, kRowBytesPerPixel) + kTables};
+      // A file of several scans is read whole into its coefficients first,
+      // whatever part is needed.
+      if (jpeg_has_multiple_scans(&session.decompressor)) {
+        memory->bytes += CoefficientBytes(decompressor);
+      }
+    }
+  }
+  jpeg_destroy_decompress(&session.decompressor);
+  return memory;
+}
 
 DecodeStatus DecodeJpegRows(Bytes bytes, const DecodeLimits& limits,
                             PictureRowSink& sink) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/decode_memory.h"
 #include "codecs/picture_row_sink.h"
 #include "image/decoded_picture.h"
 
@@ -13,5 +14,11 @@ DecodeStatus DecodeJpegRows(Bytes bytes, const DecodeLimits& limits,
 
 // The same, kept whole.
 Decoded<DecodedPicture> DecodeJpeg(Bytes bytes, const DecodeLimits& limits);
+
+// A few rows, and for a progressive file (or any of several scans) every
+// coefficient of the picture.
+std::optional<DecodeMemory> JpegDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& sink);
 
 }  // namespace pelorine

@@ -93,4 +93,32 @@ DecodeStatus DecodeJxlRows(Bytes bytes, const DecodeLimits& limits,
   return FailingOnOutOfMemory([&] { return DecodeRows(bytes, limits, sink); });
 }
 
+std::optional<DecodeMemory> JxlDecodeMemory(Bytes bytes,
+                                            const DecodeLimits& limits,
+                                            PictureRowSink& /*sink*/) {
+  const JxlDecoderPtr decoder = JxlDecoderMake(nullptr);
+  JxlBasicInfo info{};
+  if (!decoder ||
+      JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO) !=
+          JXL_DEC_SUCCESS ||
+      JxlDecoderSetInput(decoder.get(), bytes.data(), bytes.size()) !=
+          JXL_DEC_SUCCESS ||
+      JxlDecoderProcessInput(decoder.get()) != JXL_DEC_BASIC_INFO ||
+      JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS ||
+      !FitsLimits(info.xsize, info.ysize, limits)) {
+    return std::nullopt;
+  }
+  // The RGB or RGBA pixels handed out, and libjxl's own frame and its
+  // groups' scratch, measured at 2 to 4.5 bytes a pixel beside them (less
+  // for lossless data, more for small pictures).
+  const uint64_t out_bytes_per_pixel = info.alpha_bits > 0 ? 4 : 3;
+  constexpr uint64_t kLibraryBytesPerPixel = 8;
+  constexpr uint64_t kLibraryState = uint64_t{16} << 20;
+  return DecodeMemory{static_cast<int>(info.xsize),
+                      static_cast<int>(info.ysize),
+                      PixelBytes(info.xsize, info.ysize,
+                                 out_bytes_per_pixel + kLibraryBytesPerPixel) +
+                          kLibraryState};
+}
+
 }  // namespace pelorine

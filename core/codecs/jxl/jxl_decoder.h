@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/decode_memory.h"
 #include "codecs/picture_row_sink.h"
 #include "errors/decode_failure.h"
 #include "image/bytes.h"
@@ -15,5 +16,10 @@ namespace pelorine {
 // no read goes outside `bytes`.
 DecodeStatus DecodeJxlRows(Bytes bytes, const DecodeLimits& limits,
                            PictureRowSink& sink);
+
+// The whole picture as handed out, and libjxl's own frame.
+std::optional<DecodeMemory> JxlDecodeMemory(Bytes bytes,
+                                            const DecodeLimits& limits,
+                                            PictureRowSink& sink);
 
 }  // namespace pelorine

@@ -261,4 +261,19 @@ Decoded<DecodedPicture> DecodePcx(Bytes bytes, const DecodeLimits& limits) {
   return picture;
 }
 
+std::optional<DecodeMemory> PcxDecodeMemory(Bytes bytes,
+                                            const DecodeLimits& limits,
+                                            PictureRowSink& /*sink*/) {
+  const ByteReader reader(bytes);
+  if (!reader.contains(0, kHeaderSize)) return std::nullopt;
+  std::optional<DecodeMemory> memory = WholePictureMemory(
+      int64_t{*reader.u16(8)} - *reader.u16(4) + 1,
+      int64_t{*reader.u16(10)} - *reader.u16(6) + 1, false, limits);
+  // The scanline of every plane.
+  if (memory)
+    memory->bytes +=
+        size_t{*reader.u8(kPlanesOffset)} * *reader.u16(kBytesPerLineOffset);
+  return memory;
+}
+
 }  // namespace pelorine

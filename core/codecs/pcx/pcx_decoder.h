@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/decode_memory.h"
 #include "image/decoded_picture.h"
 
 namespace pelorine {
@@ -11,5 +12,10 @@ namespace pelorine {
 // selects). Hostile input is refused with its reason, never read outside
 // `bytes`.
 Decoded<DecodedPicture> DecodePcx(Bytes bytes, const DecodeLimits& limits);
+
+// The whole picture, and a scanline.
+std::optional<DecodeMemory> PcxDecodeMemory(Bytes bytes,
+                                            const DecodeLimits& limits,
+                                            PictureRowSink& sink);
 
 }  // namespace pelorine

@@ -245,4 +245,32 @@ Decoded<DecodedPicture> DecodePng(Bytes bytes, const DecodeLimits& limits) {
   return CollectRows(DecodePngRows, bytes, limits);
 }
 
+std::optional<DecodeMemory> PngDecodeMemory(Bytes bytes,
+                                            const DecodeLimits& limits,
+                                            PictureRowSink& /*sink*/) {
+  const Context context(spng_ctx_new(0));
+  spng_ihdr header{};
+  if (!context ||
+      spng_set_png_buffer(context.get(), bytes.data(), bytes.size()) != 0 ||
+      spng_get_ihdr(context.get(), &header) != 0 ||
+      !FitsLimits(header.width, header.height, limits)) {
+    return std::nullopt;
+  }
+  // libspng's scanlines of up to 8 bytes a pixel (this one and the one
+  // above), the RGBA row it hands out, and that row split into RGB and
+  // alpha.
+  constexpr uint64_t kRowBytesPerPixel = 2 * 8 + 4 + 4;
+  // The ancillary chunks it keeps, up to its cap; zlib's state.
+  const uint64_t chunks =
+      std::min<uint64_t>(kChunkMemory, bytes.size() * kMostInflatedPerByte);
+  constexpr uint64_t kInflateState = uint64_t{64} << 10;
+  DecodeMemory memory{
+      static_cast<int>(header.width), static_cast<int>(header.height),
+      PixelBytes(header.width, 1, kRowBytesPerPixel) + chunks + kInflateState};
+  if (header.interlace_method == SPNG_INTERLACE_ADAM7) {
+    memory.bytes += PixelBytes(header.width, header.height, 4);
+  }
+  return memory;
+}
+
 }  // namespace pelorine

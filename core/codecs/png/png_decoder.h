@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/decode_memory.h"
 #include "codecs/picture_row_sink.h"
 #include "image/decoded_picture.h"
 
@@ -19,5 +20,11 @@ DecodeStatus DecodePngRows(Bytes bytes, const DecodeLimits& limits,
 
 // The same, kept whole.
 Decoded<DecodedPicture> DecodePng(Bytes bytes, const DecodeLimits& limits);
+
+// A few rows and the ancillary chunks libspng keeps; an interlaced picture
+// whole, as its rows are gathered before the first is sent.
+std::optional<DecodeMemory> PngDecodeMemory(Bytes bytes,
+                                            const DecodeLimits& limits,
+                                            PictureRowSink& sink);
 
 }  // namespace pelorine

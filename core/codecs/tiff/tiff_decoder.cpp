@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -225,20 +226,37 @@ uint32_t BandRows(TIFF* tiff, uint32_t width, uint32_t height) {
   return static_cast<uint32_t>(std::min<uint64_t>(unit * units, height));
 }
 
-DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
-                        PictureRowSink& sink) {
-  std::string error;
+// Opens the file for reading, its first error kept in `error`; both must
+// outlive the handle. Null when libtiff cannot read it, or the memory for
+// its options cannot be had.
+Tiff OpenTiff(MemoryFile& file, const DecodeLimits& limits,
+              std::string& error) {
   const OpenOptions options(TIFFOpenOptionsAlloc());
-  if (!options) return OutOfMemory();
+  if (!options) return nullptr;
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), LargestAllocation(limits));
   TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepFirstError, &error);
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreWarning, nullptr);
-  MemoryFile file{bytes};
   // Mapped, the strips and tiles are read where they lie; unmapped, libtiff
   // 4.5 refuses tiled 8-bit palette pictures.
-  const Tiff tiff(TIFFClientOpenExt("TIFF", "r", &file, ReadFile, WriteFile,
-                                    SeekFile, CloseFile, FileSize, MapFile,
-                                    UnmapFile, options.get()));
+  return Tiff(TIFFClientOpenExt("TIFF", "r", &file, ReadFile, WriteFile,
+                                SeekFile, CloseFile, FileSize, MapFile,
+                                UnmapFile, options.get()));
+}
+
+// The top-left part of the picture a need asks for.
+void NarrowToNeed(const PictureNeed& need, uint32_t& width, uint32_t& height) {
+  if (need.kind == PictureNeed::Kind::kTopLeft && need.width > 0 &&
+      need.height > 0) {
+    width = std::min(width, static_cast<uint32_t>(need.width));
+    height = std::min(height, static_cast<uint32_t>(need.height));
+  }
+}
+
+DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
+                        PictureRowSink& sink) {
+  std::string error;
+  MemoryFile file{bytes};
+  const Tiff tiff = OpenTiff(file, limits, error);
   if (!tiff) {
     return FirstDirectoryBeyondEnd(bytes) ? CutShort(kKind)
                                           : Damaged(kKind, error);
@@ -260,13 +278,8 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
   RgbaReader reader;
   if (DecodeStatus begun = reader.Begin(tiff.get()); !begun) return begun;
 
-  const PictureNeed need =
-      sink.Need(static_cast<int>(width), static_cast<int>(height));
-  if (need.kind == PictureNeed::Kind::kTopLeft && need.width > 0 &&
-      need.height > 0) {
-    width = std::min(width, static_cast<uint32_t>(need.width));
-    height = std::min(height, static_cast<uint32_t>(need.height));
-  }
+  NarrowToNeed(sink.Need(static_cast<int>(width), static_cast<int>(height)),
+               width, height);
   const bool with_alpha = reader.with_alpha();
   if (!sink.Start(static_cast<int>(width), static_cast<int>(height),
                   with_alpha)) {
@@ -307,6 +320,31 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
 DecodeStatus DecodeTiffRows(Bytes bytes, const DecodeLimits& limits,
                             PictureRowSink& sink) {
   return FailingOnOutOfMemory([&] { return DecodeRows(bytes, limits, sink); });
+}
+
+std::optional<DecodeMemory> TiffDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& sink) {
+  std::string error;
+  MemoryFile file{bytes};
+  const Tiff tiff = OpenTiff(file, limits, error);
+  uint32_t width = 0;
+  uint32_t height = 0;
+  if (!tiff || !TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+      !TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) ||
+      !FitsLimits(width, height, limits)) {
+    return std::nullopt;
+  }
+  DecodeMemory memory{static_cast<int>(width), static_cast<int>(height)};
+  NarrowToNeed(sink.Need(memory.width, memory.height), width, height);
+  // A band of RGBA, the RGB and alpha row made of it, the decoded strip or
+  // tile the RGBA reader converts from, and the codec's state.
+  constexpr uint64_t kCodecState = uint64_t{1} << 20;
+  const uint64_t strile = TIFFIsTiled(tiff.get()) ? TIFFTileSize64(tiff.get())
+                                                  : TIFFStripSize64(tiff.get());
+  memory.bytes = PixelBytes(width, BandRows(tiff.get(), width, height), 4) +
+                 PixelBytes(width, 1, 4) + strile + kCodecState;
+  return memory;
 }
 
 }  // namespace pelorine

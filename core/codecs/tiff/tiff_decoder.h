@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/decode_memory.h"
 #include "codecs/picture_row_sink.h"
 #include "errors/decode_failure.h"
 #include "image/bytes.h"
@@ -18,5 +19,11 @@ namespace pelorine {
 // goes outside `bytes`.
 DecodeStatus DecodeTiffRows(Bytes bytes, const DecodeLimits& limits,
                             PictureRowSink& sink);
+
+// A band of whole strips or tiles of the part the sink asks for, and one
+// strip or tile as stored.
+std::optional<DecodeMemory> TiffDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& sink);
 
 }  // namespace pelorine

@@ -196,4 +196,52 @@ DecodeStatus DecodeWebpRows(Bytes bytes, const DecodeLimits& limits,
   return FailingOnOutOfMemory([&] { return DecodeRows(bytes, limits, sink); });
 }
 
+std::optional<DecodeMemory> WebpDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& sink) {
+  const WebPData data{bytes.data(), bytes.size()};
+  const Demuxer demuxer(WebPDemux(&data));
+  if (!demuxer) return std::nullopt;
+  const auto canvas_width = WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH);
+  const auto canvas_height =
+      WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT);
+  const FirstFrame frame(demuxer.get());
+  WebPBitstreamFeatures features;
+  if (!FitsLimits(canvas_width, canvas_height, limits) || !frame.found() ||
+      WebPGetFeatures(frame->fragment.bytes, frame->fragment.size, &features) !=
+          VP8_STATUS_OK) {
+    return std::nullopt;
+  }
+  // The part decoded, as DecodeRows asks for it: at most the whole frame.
+  const bool covers_canvas = frame->x_offset == 0 && frame->y_offset == 0 &&
+                             frame->width == static_cast<int>(canvas_width) &&
+                             frame->height == static_cast<int>(canvas_height);
+  int64_t part_width = frame->width;
+  int64_t part_height = frame->height;
+  if (covers_canvas) {
+    const PictureNeed need = sink.Need(frame->width, frame->height);
+    if (need.width > 0 && need.height > 0) {
+      const int margin =
+          need.kind == PictureNeed::Kind::kTopLeft ? kCropMargin : 0;
+      part_width = std::min<int64_t>(part_width, need.width + margin);
+      part_height = std::min<int64_t>(part_height, need.height + margin);
+    }
+  }
+  // The decoded part as RGBA; rows of the canvas and the library's row
+  // caches and rescaler, at most this much a pixel of the frame's width.
+  constexpr uint64_t kRowBytesPerPixel = 256;
+  constexpr uint64_t kLibraryState = uint64_t{1} << 20;
+  uint64_t memory = PixelBytes(part_width, part_height, 4) +
+                    PixelBytes(canvas_width, 1, kRowBytesPerPixel) +
+                    kLibraryState;
+  // Lossless data decodes into ARGB of the whole frame, whatever part is
+  // asked for; the alpha of lossy data into a plane of it.
+  constexpr int kLossless = 2;
+  const uint64_t frame_bytes_per_pixel =
+      features.format == kLossless ? 4 : (features.has_alpha ? 1 : 0);
+  memory += PixelBytes(frame->width, frame->height, frame_bytes_per_pixel);
+  return DecodeMemory{static_cast<int>(canvas_width),
+                      static_cast<int>(canvas_height), memory};
+}
+
 }  // namespace pelorine

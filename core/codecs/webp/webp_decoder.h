@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/decode_memory.h"
 #include "codecs/picture_row_sink.h"
 #include "image/decoded_picture.h"
 
@@ -12,5 +13,11 @@ namespace pelorine {
 // with its reason, never read outside `bytes`.
 DecodeStatus DecodeWebpRows(Bytes bytes, const DecodeLimits& limits,
                             PictureRowSink& sink);
+
+// The part of the first frame the sink asks for, decoded; lossless data
+// also as the whole frame.
+std::optional<DecodeMemory> WebpDecodeMemory(Bytes bytes,
+                                             const DecodeLimits& limits,
+                                             PictureRowSink& sink);
 
 }  // namespace pelorine
