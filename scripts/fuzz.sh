@@ -20,6 +20,8 @@ fi
 cmake -S "$root" --preset fuzz >/dev/null
 cmake --build "$root/build/fuzz" --target "${targets[@]}"
 findings="$root/build/fuzz/findings"
+# Leaks inside system libraries are not findings of ours.
+export LSAN_OPTIONS="suppressions=$root/tests/third_party_leaks.supp"
 mkdir -p "$findings"
 failed=0
 for target in "${targets[@]}"; do
