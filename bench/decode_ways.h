@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -69,6 +70,16 @@ inline bool RunAsChild(int argc, char** argv, RowDecoder decode_rows,
                ? 0
                : 1;
   return true;
+}
+
+// The line that introduces a benchmark's file: its size on disk beside
+// what the decoded picture holds.
+inline void PrintPictureFile(const char* name, int width, int height,
+                             const std::string& path) {
+  std::printf("%s: %d x %d, %.1f MiB; the picture holds %.1f MiB as RGB\n",
+              name, width, height,
+              std::filesystem::file_size(path) / (1024.0 * 1024),
+              3.0 * width * height / (1024.0 * 1024));
 }
 
 struct WayRun {

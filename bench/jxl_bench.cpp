@@ -47,12 +47,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::filesystem::remove(source);
-  std::printf(
-      "median of %d runs; peak memory is the largest resident size\n"
-      "24mpx-distance-1: %d x %d, %.1f MiB; the picture holds %.1f MiB as "
-      "RGB\n",
-      runs, kWidth, kHeight, std::filesystem::file_size(path) / (1024.0 * 1024),
-      3.0 * kWidth * kHeight / (1024.0 * 1024));
+  std::printf("median of %d runs; peak memory is the largest resident size\n",
+              runs);
+  pelorine::PrintPictureFile("24mpx-distance-1", kWidth, kHeight, path);
   const pelorine::WayRun library =
       pelorine::MeasureCommand({"djxl", "--quiet", path}, runs);
   pelorine::WayRun ways[3];

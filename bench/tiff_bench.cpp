@@ -89,10 +89,7 @@ void Measure(const char* self, const Photo& photo, int runs) {
     std::printf("%s: cannot write %s\n", photo.name, path.c_str());
     return;
   }
-  std::printf("%s: %d x %d, %.1f MiB; the picture holds %.1f MiB as RGB\n",
-              photo.name, photo.width, photo.height,
-              std::filesystem::file_size(path) / (1024.0 * 1024),
-              3.0 * photo.width * photo.height / (1024.0 * 1024));
+  pelorine::PrintPictureFile(photo.name, photo.width, photo.height, path);
 
   const pelorine::WayRun library = pelorine::MeasureCommand(
       {"tiff2rgba", "-c", "none", "-M", "0", path, converted}, runs);
