@@ -10,7 +10,11 @@ refused files are assembled the same way: an overlay whose second image
 lies partly outside the canvas (libheif 1.15 composes it beyond its
 buffers), a grid whose tile is an overlay, a file whose primary item is not
 there, an Exif item whose header offset points beyond it (heif-convert
-reads past it and crashes), and an image whose ispe is beyond the limits.
+reads past it and crashes), an image whose ispe is beyond the limits, and
+two decompression bombs whose ispe says 64 x 64 while the coded image is
+far larger: an HEIC whose sequence parameter set is rewritten to
+16384 x 16384, and an AVIF of 8192 x 8192 whose ispe is rewritten (these
+two are seeds as well).
 Needs heif-enc (Debian: libheif-examples), avifenc (libavif-bin) and cjpeg
 (libjpeg-turbo-progs).
 
@@ -201,6 +205,94 @@ def with_exif(jpeg):
         payload + jpeg[2:]
 
 
+class Bits:
+    """A string of bits, read most significant first and written back."""
+
+    def __init__(self, data=b''):
+        self.bits = ''.join(format(byte, '08b') for byte in data)
+        self.at = 0
+
+    def read(self, count):
+        self.at += count
+        return int(self.bits[self.at - count:self.at] or '0', 2)
+
+    def exp_golomb(self):
+        zeros = 0
+        while self.read(1) == 0:
+            zeros += 1
+        return (1 << zeros) - 1 + self.read(zeros)
+
+    def bytes(self, bits):
+        bits += '0' * (-len(bits) % 8)
+        return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+
+
+def exp_golomb(value):
+    code = format(value + 1, 'b')
+    return '0' * (len(code) - 1) + code
+
+
+def without_emulation_prevention(payload):
+    out, zeros = bytearray(), 0
+    for byte in payload:
+        if zeros >= 2 and byte == 3:
+            zeros = 0
+            continue
+        zeros = zeros + 1 if byte == 0 else 0
+        out.append(byte)
+    return bytes(out)
+
+
+def with_emulation_prevention(payload):
+    out, zeros = bytearray(), 0
+    for byte in payload:
+        if zeros >= 2 and byte <= 3:
+            out.append(3)
+            zeros = 0
+        zeros = zeros + 1 if byte == 0 else 0
+        out.append(byte)
+    return bytes(out)
+
+
+def sps_of_size(nal, width, height):
+    """The sequence parameter set NAL unit with its picture size changed
+    (its profile_tier_level without sub-layers, as x265 writes it)."""
+    sps = Bits(without_emulation_prevention(nal[2:]))
+    sps.read(4)
+    assert sps.read(3) == 0, 'sub-layers'
+    sps.read(1 + 96)
+    sps.exp_golomb()
+    if sps.exp_golomb() == 3:
+        sps.read(1)
+    start = sps.at
+    sps.exp_golomb()
+    sps.exp_golomb()
+    bits = (sps.bits[:start] + exp_golomb(width) + exp_golomb(height) +
+            sps.bits[sps.at:].rstrip('0'))
+    return nal[:2] + with_emulation_prevention(sps.bytes(bits))
+
+
+def hevc_coded_size_bomb(tile, width, height):
+    """The hvc1 item with the sequence parameter set in its hvcC property
+    saying its pictures are width x height."""
+    hvcc = next(p for p in tile.properties if p[4:8] == b'hvcC')
+    body = bytearray(hvcc[8:31])
+    at = 31
+    for _ in range(hvcc[30]):
+        count = struct.unpack('>H', hvcc[at + 1:at + 3])[0]
+        body += hvcc[at:at + 3]
+        at += 3
+        for _ in range(count):
+            size = struct.unpack('>H', hvcc[at:at + 2])[0]
+            nal = hvcc[at + 2:at + 2 + size]
+            if nal[0] >> 1 & 63 == 33:
+                nal = sps_of_size(nal, width, height)
+            body += struct.pack('>H', len(nal)) + nal
+            at += 2 + size
+    tile.properties = [box(b'hvcC', bytes(body)) if p is hvcc else p
+                       for p in tile.properties]
+
+
 def files(work):
     def encode(name, picture, suffix, tool, *switches):
         source = os.path.join(work, name + suffix)
@@ -265,6 +357,22 @@ def files(work):
                                  for p in items[primary].properties]
     yield 'crasher', 'heif-side-beyond-limit.heic', write(items, references,
                                                          primary)
+    items, references, primary = read(heic)
+    hevc_coded_size_bomb(items[1], 16384, 16384)
+    bomb = write(items, references, primary)
+    yield 'seed', 'hevc-coded-size-beyond-ispe.heic', bomb
+    yield 'crasher', 'heif-hevc-coded-size-beyond-ispe.heic', bomb
+    # avifenc codes a flat picture of 8192 x 8192 in a few hundred bytes.
+    side = 8192
+    flat = (b'YUV4MPEG2 W%d H%d F25:1 Ip A1:1 C420jpeg\nFRAME\n' % (side, side) +
+            b'\x80' * (side * side * 3 // 2))
+    items, references, primary = read(encode('flat', flat, '.y4m', 'avifenc',
+                                             '-s', '10'))
+    items[primary].properties = [ispe(64, 64) if p[4:8] == b'ispe' else p
+                                 for p in items[primary].properties]
+    bomb = write(items, references, primary, (b'avif', b'mif1', b'avif'))
+    yield 'seed', 'av1-coded-size-beyond-ispe.avif', bomb
+    yield 'crasher', 'heif-av1-coded-size-beyond-ispe.avif', bomb
 
 
 if __name__ == '__main__':

@@ -286,7 +286,7 @@ TEST(HeifDecoderTest, SaysWhyItRefusesAFile) {
 }
 
 // Files libheif 1.15 would crash on or must not be given, each refused
-// before it sees them (fuzz/corpus/make_seeds_heif.py writes them; their
+// before it decodes them (fuzz/corpus/make_seeds_heif.py writes them; their
 // recipes are beside them).
 TEST(HeifDecoderTest, RefusesWhatLibheifMishandles) {
   const struct {
@@ -301,6 +301,14 @@ TEST(HeifDecoderTest, RefusesWhatLibheifMishandles) {
       {"heif-side-beyond-limit.heic",
        "65536 x 4 pixels is beyond the limits (65,535 a side, 268,435,456 "
        "pixels)"},
+      // Decompression bombs: libde265 and libdav1d would allocate and decode
+      // the coded size before libheif compares it with the ispe.
+      {"heif-hevc-coded-size-beyond-ispe.heic",
+       "HEIF whose coded image (16384 x 16384) is larger than it declares "
+       "(64 x 64)"},
+      {"heif-av1-coded-size-beyond-ispe.avif",
+       "HEIF whose coded image (8192 x 8192) is larger than it declares (64 "
+       "x 64)"},
   };
   for (const auto& test_case : kCases) {
     SCOPED_TRACE(test_case.file);

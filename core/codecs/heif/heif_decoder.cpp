@@ -168,7 +168,9 @@ std::optional<DecodeMemory> HeifDecodeMemory(Bytes bytes,
   const int height = heif_image_handle_get_height(handle->get());
   // libheif holds the codec's frame, its YCbCr copy and the RGB or RGBA
   // handed out at once: measured at 10 (HEIC, 4:2:0) to 14 (AVIF, 4:4:4)
-  // bytes a pixel in all, for 12-megapixel photos.
+  // bytes a pixel in all, for 12-megapixel photos. The codec's frames are
+  // of about the declared size: the items' check refuses coded images
+  // larger than that but for their codec's rounding.
   constexpr uint64_t kBytesPerPixel = 15;
   constexpr uint64_t kLibraryState = uint64_t{16} << 20;
   return DecodeMemory{

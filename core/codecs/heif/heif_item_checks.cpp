@@ -1,7 +1,11 @@
 #include "codecs/heif/heif_item_checks.h"
 
 #include <set>
+#include <string>
 #include <vector>
+
+#include "codecs/heif/heif_coded_size.h"
+#include "codecs/heif/image_size.h"
 
 namespace pelorine {
 namespace {
@@ -19,12 +23,8 @@ bool IsImage(uint32_t type) {
   return false;
 }
 
-// The side of an item from its ispe property; none when it has none.
-struct ItemSize {
-  uint32_t width = 0;
-  uint32_t height = 0;
-};
-std::optional<ItemSize> SizeOf(const HeifMeta& meta, const HeifItem& item) {
+// The size an item declares in its ispe property; none when it has none.
+std::optional<ImageSize> SizeOf(const HeifMeta& meta, const HeifItem& item) {
   const HeifProperty* ispe = meta.PropertyOf(item, FourCc("ispe"));
   if (ispe == nullptr || ispe->body.size() < 12) return std::nullopt;
   const auto word = [&](size_t at) {
@@ -32,16 +32,56 @@ std::optional<ItemSize> SizeOf(const HeifMeta& meta, const HeifItem& item) {
            static_cast<uint32_t>(ispe->body[at + 1]) << 16 |
            static_cast<uint32_t>(ispe->body[at + 2]) << 8 | ispe->body[at + 3];
   };
-  return ItemSize{word(4), word(8)};
+  return ImageSize{word(4), word(8)};
+}
+
+std::string SizeText(ImageSize size) {
+  return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
+// A side as the codecs code it: HEVC in multiples of its coding block, 64
+// at most, AV1 of 8. A coded image larger than its declared size so rounded
+// up is a decompression bomb, costing what its header says before libheif
+// compares the sizes.
+uint64_t CodingAligned(uint32_t side) {
+  return (uint64_t{side} + 63) / 64 * 64;
+}
+
+// The coded image `item`, declaring `declared`, is no larger than that
+// allows, and within the limits. An AV1 frame that gives its own size may
+// say it is as large as the sequence header's size fields hold, which
+// encoders make as wide as its largest frame needs: up to twice as large.
+DecodeStatus CheckCodedSize(const CodedSize& coded, ImageSize declared,
+                            const DecodeLimits& limits) {
+  if (DecodeStatus fits = CheckPictureSize(kKind, coded.frame.width,
+                                           coded.frame.height, limits);
+      !fits) {
+    return fits;
+  }
+  const uint64_t width = CodingAligned(declared.width);
+  const uint64_t height = CodingAligned(declared.height);
+  ImageSize beyond = coded.frame;
+  if (coded.frame.width <= width && coded.frame.height <= height) {
+    if (coded.overriding.width <= 2 * width &&
+        coded.overriding.height <= 2 * height) {
+      return {};
+    }
+    beyond = coded.overriding;
+  }
+  return DecodeFailure{DecodeFailure::Problem::kDamaged,
+                       "HEIF whose coded image (" + SizeText(beyond) +
+                           ") is larger than it declares (" +
+                           SizeText(declared) + ")"};
 }
 
 // Walks every image libheif decodes for the primary one: the images it is
 // derived from through grids, identities and overlays, and its auxiliary
-// images (alpha) with theirs. Each use of a coded image is a decode of it.
+// images (alpha) with theirs. Each use of a coded image is a decode of it;
+// each coded image's size is read from its headers once.
 class DerivationCheck {
  public:
-  DerivationCheck(const HeifMeta& meta, const DecodeLimits& limits)
-      : meta_(meta), limits_(limits) {}
+  DerivationCheck(const HeifMeta& meta, Bytes file, const DecodeLimits& limits)
+      : meta_(meta), file_(file), limits_(limits) {}
 
   DecodeStatus Run(uint32_t primary) {
     if (DecodeStatus walked = Walk(primary); !walked) return walked;
@@ -79,20 +119,32 @@ class DerivationCheck {
       return NotSupported("HEIF overlay image");
     }
     const bool coded = meta_.ReferencedBy(id, FourCc("dimg")).empty();
-    if (const auto size = SizeOf(meta_, *item); size && coded) {
+    const auto size = SizeOf(meta_, *item);
+    if (size && coded) {
       pixels_ += uint64_t{size->width} * size->height;
       if (pixels_ > 2 * limits_.max_pixels) {
         return Damaged(kKind, "images of far more pixels than the limits");
       }
     }
-    if (seen_.insert(id).second) waiting.push_back(id);
-    return {};
+    if (!seen_.insert(id).second) return {};
+    waiting.push_back(id);
+    if (!coded ||
+        (item->type != FourCc("hvc1") && item->type != FourCc("av01"))) {
+      return {};
+    }
+    if (!size) return Damaged(kKind, "no size for a coded image");
+    const Decoded<CodedSize> coded_size =
+        ReadCodedSize(meta_, *item, file_, units_left_);
+    if (!coded_size) return coded_size.failure();
+    return CheckCodedSize(*coded_size, *size, limits_);
   }
 
   const HeifMeta& meta_;
+  Bytes file_;
   const DecodeLimits& limits_;
   std::set<uint32_t> seen_;
   uint64_t pixels_ = 0;
+  uint64_t units_left_ = kMostCodedUnits;
 };
 
 // The Exif item's bytes begin with the offset of its TIFF header past
@@ -145,7 +197,7 @@ DecodeStatus CheckHeifItems(const HeifMeta& meta, Bytes file,
       if (DecodeStatus exif = CheckExif(meta, item, file); !exif) return exif;
     }
   }
-  return DerivationCheck(meta, limits).Run(*meta.primary);
+  return DerivationCheck(meta, file, limits).Run(*meta.primary);
 }
 
 }  // namespace pelorine
