@@ -7,8 +7,8 @@
 namespace pelorine {
 namespace {
 
-// timing_info(), decoder_model_info() and the operating points; what the
-// points say the decoder model takes is in the buffer delay's length.
+// Skips timing_info(), decoder_model_info() and the operating points, whose
+// decoder model parameters are as long as decoder_model_info() says.
 bool SkipOperatingPoints(BitReader& header) {
   bool decoder_model = false;
   uint32_t buffer_delay_bits = 0;

@@ -39,18 +39,19 @@ std::string SizeText(ImageSize size) {
   return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
-// A side as the codecs code it: HEVC in multiples of its coding block, 64
-// at most, AV1 of 8. A coded image larger than its declared size so rounded
-// up is a decompression bomb, costing what its header says before libheif
-// compares the sizes.
+// A declared side rounded up as far as a codec may pad it: HEVC to its
+// smallest coding block (64 at most), AV1 to 8. A coded image larger than
+// that is a decompression bomb: the decoder allocates and decodes what its
+// header says before libheif compares the sizes.
 uint64_t CodingAligned(uint32_t side) {
   return (uint64_t{side} + 63) / 64 * 64;
 }
 
-// The coded image `item`, declaring `declared`, is no larger than that
-// allows, and within the limits. An AV1 frame that gives its own size may
-// say it is as large as the sequence header's size fields hold, which
-// encoders make as wide as its largest frame needs: up to twice as large.
+// A coded image of `coded` size whose ispe says `declared` is refused
+// beyond the limits or beyond the declared size so rounded. An AV1 frame
+// that gives its own size may say it is as large as the sequence header's
+// size fields hold, which encoders make just wide enough for its largest
+// frame: allowed up to twice the rounded size.
 DecodeStatus CheckCodedSize(const CodedSize& coded, ImageSize declared,
                             const DecodeLimits& limits) {
   if (DecodeStatus fits = CheckPictureSize(kKind, coded.frame.width,
