@@ -19,22 +19,6 @@ bool IsImage(uint32_t type) {
   return false;
 }
 
-// The side of an item from its ispe property; none when it has none.
-struct ItemSize {
-  uint32_t width = 0;
-  uint32_t height = 0;
-};
-std::optional<ItemSize> SizeOf(const HeifMeta& meta, const HeifItem& item) {
-  const HeifProperty* ispe = meta.PropertyOf(item, FourCc("ispe"));
-  if (ispe == nullptr || ispe->body.size() < 12) return std::nullopt;
-  const auto word = [&](size_t at) {
-    return static_cast<uint32_t>(ispe->body[at]) << 24 |
-           static_cast<uint32_t>(ispe->body[at + 1]) << 16 |
-           static_cast<uint32_t>(ispe->body[at + 2]) << 8 | ispe->body[at + 3];
-  };
-  return ItemSize{word(4), word(8)};
-}
-
 // Walks every image libheif decodes for the primary one: the images it is
 // derived from through grids, identities and overlays, and its auxiliary
 // images (alpha) with theirs. Each use of a coded image is a decode of it.
@@ -79,7 +63,7 @@ class DerivationCheck {
       return NotSupported("HEIF overlay image");
     }
     const bool coded = meta_.ReferencedBy(id, FourCc("dimg")).empty();
-    if (const auto size = SizeOf(meta_, *item); size && coded) {
+    if (const auto size = meta_.SizeOf(*item); size && coded) {
       pixels_ += uint64_t{size->width} * size->height;
       if (pixels_ > 2 * limits_.max_pixels) {
         return Damaged(kKind, "images of far more pixels than the limits");
@@ -133,7 +117,7 @@ DecodeStatus CheckHeifItems(const HeifMeta& meta, Bytes file,
   if (!IsImage(primary->type)) {
     return NotSupported("HEIF image of type " + FourCcName(primary->type));
   }
-  const auto size = SizeOf(meta, *primary);
+  const auto size = meta.SizeOf(*primary);
   if (!size) return Damaged(kKind, "no size for the primary image");
   if (DecodeStatus fits =
           CheckPictureSize(kKind, size->width, size->height, limits);
