@@ -1,6 +1,7 @@
 #include "codecs/heif/heif_grid_corner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <utility>
@@ -15,8 +16,8 @@ constexpr size_t kMostIds = 0xFFFF;
 constexpr size_t kMostProperties = 0x7FFF;
 // An item's associations are counted in 8 bits.
 constexpr size_t kMostAssociations = 0xFF;
-// Box sizes are written in 32 bits; no corner of a picture within the
-// limits comes near.
+// Box sizes are written in 32 bits; the tiles of a corner of a picture
+// within the limits come nowhere near.
 constexpr uint64_t kMostItemData = uint64_t{1} << 31;
 
 struct GridLayout {
@@ -323,7 +324,10 @@ std::optional<std::vector<uint8_t>> HeifGridCorner(const HeifMeta& meta,
       meta.properties.size() + 1 > kMostProperties) {
     return std::nullopt;
   }
-  return Write(meta, corner);
+  std::vector<uint8_t> written = Write(meta, corner);
+  // Properties as large as a huge file would overflow the boxes' sizes.
+  if (written.size() > UINT32_MAX) return std::nullopt;
+  return written;
 }
 
 }  // namespace pelorine
