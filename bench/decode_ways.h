@@ -3,7 +3,10 @@
 // What the decoder benchmarks measure of a row decoder on a file: the full
 // decode, and the way from the file to the first paint in each display mode,
 // each timed here and its peak memory measured in a child process of its own
-// (the benchmark run as `SELF --child WAY PATH`).
+// (the benchmark run as `SELF --peak-of SELF --child WAY PATH`).
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bench_timing.h"
 #include "child_process.h"
@@ -61,15 +65,45 @@ inline bool DecodeTheWay(const std::string& path, DecodeWay way,
 }
 
 // The child's side: true when the arguments asked for it, and then `status`
-// is what the child exits with.
+// is what the child exits with. `--child WAY PATH` decodes the way;
+// `--peak-of COMMAND...` runs the command and prints its peak memory.
 inline bool RunAsChild(int argc, char** argv, RowDecoder decode_rows,
                        int& status) {
-  if (argc != 4 || std::string(argv[1]) != "--child") return false;
-  status = DecodeTheWay(argv[3], static_cast<DecodeWay>(std::atoi(argv[2])),
-                        decode_rows)
-               ? 0
-               : 1;
-  return true;
+  if (argc == 4 && std::string(argv[1]) == "--child") {
+    status = DecodeTheWay(argv[3], static_cast<DecodeWay>(std::atoi(argv[2])),
+                          decode_rows)
+                 ? 0
+                 : 1;
+    return true;
+  }
+  if (argc > 2 && std::string(argv[1]) == "--peak-of") {
+    // The command's own output must not pass for the figure.
+    const int report = dup(STDOUT_FILENO);
+    const int discard = open("/dev/null", O_WRONLY);
+    if (report < 0 || discard < 0 || dup2(discard, STDOUT_FILENO) < 0) {
+      status = 1;
+      return true;
+    }
+    const ChildRun run = RunChild({argv + 2, argv + argc});
+    dprintf(report, "%ld\n", run.peak_kib);
+    status = run.succeeded ? 0 : 1;
+    return true;
+  }
+  return false;
+}
+
+// The peak memory of the command, run by this benchmark started afresh; -1
+// when it fails. A forked child's peak counts what its parent held when it
+// forked, and this process holds the pictures it decoded.
+inline long PeakKibOf(const char* self,
+                      const std::vector<std::string>& command) {
+  std::string line = std::string("'") + self + "' --peak-of";
+  for (const std::string& argument : command) line += " '" + argument + "'";
+  FILE* child = popen(line.c_str(), "r");
+  if (child == nullptr) return -1;
+  long peak_kib = -1;
+  if (std::fscanf(child, "%ld", &peak_kib) != 1) peak_kib = -1;
+  return pclose(child) == 0 ? peak_kib : -1;
 }
 
 // The line that introduces a benchmark's file: its size on disk beside
@@ -88,16 +122,14 @@ struct WayRun {
 };
 
 // The median time of `runs` runs of the command, and its peak memory.
-inline WayRun MeasureCommand(const std::vector<std::string>& command,
+inline WayRun MeasureCommand(const char* self,
+                             const std::vector<std::string>& command,
                              int runs) {
   WayRun measured;
   bool failed = false;
-  measured.ms = MedianMs(runs, [&] {
-    const ChildRun run = RunChild(command);
-    failed = failed || !run.succeeded;
-    measured.peak_kib = std::max(measured.peak_kib, run.peak_kib);
-  });
-  if (failed) measured.peak_kib = -1;
+  measured.ms =
+      MedianMs(runs, [&] { failed = failed || !RunChild(command).succeeded; });
+  measured.peak_kib = failed ? -1 : PeakKibOf(self, command);
   return measured;
 }
 
@@ -111,9 +143,10 @@ inline void MeasureWays(const char* self, const std::string& path, int runs,
     run.ms = MedianMs(runs, [&] {
       failed = failed || !DecodeTheWay(path, way, decode_rows);
     });
-    const ChildRun child = RunChild(
-        {self, "--child", std::to_string(static_cast<int>(way)), path});
-    run.peak_kib = failed || !child.succeeded ? -1 : child.peak_kib;
+    run.peak_kib =
+        failed ? -1
+               : PeakKibOf(self, {self, "--child",
+                                  std::to_string(static_cast<int>(way)), path});
   }
 }
 

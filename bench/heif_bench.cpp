@@ -61,10 +61,11 @@ void Measure(const char* self, const Photo& photo, int runs) {
   pelorine::PrintPictureFile(photo.name, photo.width, photo.height, path);
 
   const pelorine::WayRun heif_convert =
-      pelorine::MeasureCommand({"heif-convert", path, y4m}, runs);
+      pelorine::MeasureCommand(self, {"heif-convert", path, y4m}, runs);
   const bool avif = path.ends_with(".avif");
   const pelorine::WayRun avifdec =
-      avif ? pelorine::MeasureCommand({"avifdec", "-j", "all", path, y4m}, runs)
+      avif ? pelorine::MeasureCommand(self, {"avifdec", "-j", "all", path, y4m},
+                                      runs)
            : pelorine::WayRun{};
   std::filesystem::remove(y4m);
   pelorine::WayRun ways[3];

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
               runs);
   pelorine::PrintPictureFile("24mpx-distance-1", kWidth, kHeight, path);
   const pelorine::WayRun library =
-      pelorine::MeasureCommand({"djxl", "--quiet", path}, runs);
+      pelorine::MeasureCommand(argv[0], {"djxl", "--quiet", path}, runs);
   pelorine::WayRun ways[3];
   pelorine::MeasureWays(argv[0], path, runs, pelorine::DecodeJxlRows, ways);
   pelorine::ReportWay("djxl, no output", library, library.ms, "djxl", "");

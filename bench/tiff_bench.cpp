@@ -92,7 +92,7 @@ void Measure(const char* self, const Photo& photo, int runs) {
   pelorine::PrintPictureFile(photo.name, photo.width, photo.height, path);
 
   const pelorine::WayRun library = pelorine::MeasureCommand(
-      {"tiff2rgba", "-c", "none", "-M", "0", path, converted}, runs);
+      self, {"tiff2rgba", "-c", "none", "-M", "0", path, converted}, runs);
   std::filesystem::remove(converted);
   pelorine::WayRun ways[3];
   pelorine::MeasureWays(self, path, runs, pelorine::DecodeTiffRows, ways);

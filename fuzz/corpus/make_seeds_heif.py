@@ -5,16 +5,16 @@ must refuse (tests/crashers/heif-*.heic).
 The seeds are small files as heif-enc and avifenc write them from pictures
 made here (HEIC, lossless and lossy AVIF, 10 and 12 bits, alpha, a 2 x 2
 grid AVIF, rotation and mirroring, an Exif item) and, assembled here from
-the coded images of such files, a 2 x 2 grid HEIC and an overlay. The
-refused files are assembled the same way: an overlay whose second image
-lies partly outside the canvas (libheif 1.15 composes it beyond its
-buffers), a grid whose tile is an overlay, a file whose primary item is not
-there, an Exif item whose header offset points beyond it (heif-convert
-reads past it and crashes), an image whose ispe is beyond the limits, and
-two decompression bombs whose ispe says 64 x 64 while the coded image is
-far larger: an HEIC whose sequence parameter set is rewritten to
-16384 x 16384, and an AVIF of 8192 x 8192 whose ispe is rewritten (these
-two are seeds as well).
+the coded images of such files, grid HEICs of 2 x 2, 3 x 2 and 8 x 5
+tiles and an overlay. The refused files are assembled the same way: an
+overlay whose second image lies partly outside the canvas (libheif 1.15
+composes it beyond its buffers), a grid whose tile is an overlay, a file
+whose primary item is not there, an Exif item whose header offset points
+beyond it (heif-convert reads past it and crashes), an image whose ispe is
+beyond the limits, and two decompression bombs whose ispe says 64 x 64
+while the coded image is far larger: an HEIC whose sequence parameter set
+is rewritten to 16384 x 16384, and an AVIF of 8192 x 8192 whose ispe is
+rewritten (these two are seeds as well).
 Needs heif-enc (Debian: libheif-examples), avifenc (libavif-bin) and cjpeg
 (libjpeg-turbo-progs).
 
@@ -178,11 +178,13 @@ def coded_tile(encoded):
                 if item.kind in (b'hvc1', b'av01'))
 
 
-def grid(tile, columns, rows_, width, height):
-    """A grid of one coded tile used columns x rows times."""
+def grid(tiles, columns, rows_, width, height):
+    """A grid of the coded tiles in reading order, the last used for the
+    rest of the columns x rows."""
     data = struct.pack('>BBBBHH', 0, 0, rows_ - 1, columns - 1, width, height)
     items = {1: Item(b'grid', data, [ispe(width, height)], in_idat=True)}
     for i in range(columns * rows_):
+        tile = tiles[min(i, len(tiles) - 1)]
         items[i + 2] = Item(tile.kind, tile.data, tile.properties, hidden=True)
     return items, [(b'dimg', 1, list(range(2, columns * rows_ + 2)))]
 
@@ -333,7 +335,17 @@ def files(work):
                   'heif-enc', '-q', '50')
     yield 'seed', 'exif.heic', exif
     tile = coded_tile(heic)
-    yield 'seed', 'grid.heic', write(*grid(tile, 2, 2, 100, 100), 1)
+    yield 'seed', 'grid.heic', write(*grid([tile], 2, 2, 100, 100), 1)
+    # Six tiles of 64 x 64 (heif-enc's least), each its own colours, cut to
+    # 180 x 100 on the right and bottom.
+    tiles = [coded_tile(encode('tile', png(WIDTH, HEIGHT, 2, 8, [
+        bytes((sample + 40 * i) % 256 for sample in row)
+        for row in rows(WIDTH, HEIGHT, 3)]), '.png', 'heif-enc', '-q', '50'))
+        for i in range(6)]
+    yield 'seed', 'grid-3x2.heic', write(*grid(tiles, 3, 2, 180, 100), 1)
+    # Larger than the window shows at its own size: its corner is decoded
+    # on its own.
+    yield 'seed', 'grid-8x5.heic', write(*grid(tiles, 8, 5, 500, 300), 1)
     yield 'seed', 'overlay.heic', write(*overlay(tile, 80, 60,
                                                  [(0, 0), (16, 12)]), 1)
 

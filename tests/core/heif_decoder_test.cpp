@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "codecs/decode_picture.h"
+#include "codecs/heif/heif_grid_corner.h"
+#include "codecs/heif/heif_meta.h"
 #include "codecs/picture_formats.h"
 #include "collected_rows.h"
 #include "io/read_whole_file.h"
@@ -203,17 +205,22 @@ TEST(HeifDecoderTest, MakesPremultipliedColourStraight) {
 // A sink that shows the top-left part only is given that part.
 class TopLeftSink : public PictureCollector {
  public:
-  using PictureCollector::PictureCollector;
+  TopLeftSink(int width, int height)
+      : PictureCollector(DecodeLimits{}), width_(width), height_(height) {}
   PictureNeed Need(int, int) override {
-    return {PictureNeed::Kind::kTopLeft, 20, 10};
+    return {PictureNeed::Kind::kTopLeft, width_, height_};
   }
+
+ private:
+  int width_;
+  int height_;
 };
 
 TEST(HeifDecoderTest, GivesOwnSizeOnlyTheTopLeftPart) {
   const std::vector<uint8_t> file =
       Converted("avifenc -l -s 10 {in} -o {out}", RampsPng(40, 30, 3), "in.png",
                 "out.avif");
-  TopLeftSink sink{DecodeLimits{}};
+  TopLeftSink sink(20, 10);
   ASSERT_TRUE(DecodeHeifRows(file, {}, sink));
   const DecodedPicture part = sink.Take();
   ASSERT_EQ(part.width(), 20);
@@ -223,6 +230,62 @@ TEST(HeifDecoderTest, GivesOwnSizeOnlyTheTopLeftPart) {
     EXPECT_TRUE(std::equal(part.image.row(y), part.image.row(y) + 60,
                            whole.begin() + y * 120))
         << "row " << y;
+  }
+}
+
+// Own size of a grid decodes only the tiles under the corner shown, into
+// the same pixels as the whole grid's corner; a corner that needs every
+// tile decodes the grid itself.
+TEST(HeifDecoderTest, GivesOwnSizeOfAGridFromTheTilesItShows) {
+  const struct {
+    const char* file;  // fuzz/corpus/make_seeds_heif.py writes them
+    int width;
+    int height;
+    int corner_tiles;  // 0: the whole grid is decoded
+  } kCases[] = {
+      // 2 x 2 tiles of 64 x 64.
+      {"grid.avif", 20, 10, 1},
+      {"grid.avif", 100, 10, 2},
+      {"grid.avif", 128, 128, 0},
+      // 3 x 2 tiles of 64 x 64, cut to 180 x 100.
+      {"grid-3x2.heic", 20, 10, 1},
+      {"grid-3x2.heic", 70, 30, 2},
+      {"grid-3x2.heic", 120, 70, 4},
+      {"grid-3x2.heic", 130, 100, 0},
+      {"grid-3x2.heic", 500, 500, 0},
+  };
+  for (const auto& test_case : kCases) {
+    SCOPED_TRACE(std::string(test_case.file) + " " +
+                 std::to_string(test_case.width) + " x " +
+                 std::to_string(test_case.height));
+    const std::vector<uint8_t> file =
+        CommittedFile(std::string("fuzz/corpus/heif_fuzzer/") + test_case.file);
+    ASSERT_FALSE(file.empty());
+    const auto meta = ReadHeifMeta(file);
+    ASSERT_TRUE(meta);
+    const auto corner =
+        HeifGridCorner(*meta, file, test_case.width, test_case.height);
+    ASSERT_EQ(corner.has_value(), test_case.corner_tiles != 0);
+    if (corner) {
+      const auto corner_meta = ReadHeifMeta(*corner);
+      ASSERT_TRUE(corner_meta);
+      EXPECT_EQ(corner_meta->ReferencedBy(1, FourCc("dimg")).size(),
+                static_cast<size_t>(test_case.corner_tiles));
+    }
+
+    const auto whole = test::Collected<DecodeHeifRows>(file);
+    ASSERT_TRUE(whole) << whole.failure().reason;
+    TopLeftSink sink(test_case.width, test_case.height);
+    ASSERT_TRUE(DecodeHeifRows(file, {}, sink));
+    const DecodedPicture part = sink.Take();
+    ASSERT_EQ(part.width(), std::min(test_case.width, whole->width()));
+    ASSERT_EQ(part.height(), std::min(test_case.height, whole->height()));
+    for (int y = 0; y < part.height(); ++y) {
+      EXPECT_TRUE(std::equal(part.image.row(y),
+                             part.image.row(y) + 3 * part.width(),
+                             whole->image.row(y)))
+          << "row " << y;
+    }
   }
 }
 

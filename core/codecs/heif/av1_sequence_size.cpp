@@ -1,7 +1,5 @@
 #include "codecs/heif/av1_sequence_size.h"
 
-#include <algorithm>
-
 #include "image/bit_reader.h"
 
 namespace pelorine {
@@ -37,8 +35,7 @@ bool SkipOperatingPoints(BitReader& header) {
 }  // namespace
 
 std::optional<Av1FrameSizes> Av1SequenceFrameSizes(Bytes payload) {
-  BitReader header(
-      payload.first(std::min(payload.size(), kAv1SequenceHeadBytes)));
+  BitReader header(payload);
   header.Skip(3 + 1);  // seq_profile, still_picture
   const bool reduced = header.Bit() != 0;
   if (reduced) {
@@ -51,7 +48,7 @@ std::optional<Av1FrameSizes> Av1SequenceFrameSizes(Bytes payload) {
   const uint32_t width = header.Bits(width_bits) + 1;
   const uint32_t height = header.Bits(height_bits) + 1;
   if (header.failed()) return std::nullopt;
-  const ImageSize largest{width, height};
+  const HeifImageSize largest{width, height};
   if (reduced) return Av1FrameSizes{largest, largest};
   return Av1FrameSizes{largest,
                        {uint32_t{1} << width_bits, uint32_t{1} << height_bits}};

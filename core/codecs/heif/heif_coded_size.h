@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "codecs/heif/heif_meta.h"
-#include "codecs/heif/image_size.h"
 #include "errors/decode_failure.h"
 #include "image/bytes.h"
 
@@ -15,10 +14,10 @@ namespace pelorine {
 // every AV1 sequence header in its av1C property and in its data. Each side
 // is the largest any header gives.
 struct CodedSize {
-  ImageSize frame;
+  HeifImageSize frame;
   // AV1: as large as a frame that gives its own size may say it is. HEVC:
   // the frame, as no picture is coded at another size than its header's.
-  ImageSize overriding;
+  HeifImageSize overriding;
 };
 
 // NAL units or OBUs read across a file's coded images before it is

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "codecs/heif/heif_grid_corner.h"
 #include "codecs/heif/heif_item_checks.h"
 #include "codecs/heif/heif_meta.h"
 #include "image/premultiplied_alpha.h"
@@ -69,10 +70,9 @@ void Unpremultiply(uint8_t* pixels, size_t stride, int width, int height) {
 
 // The primary image's handle, after the file's items are checked; the
 // context lives as long as the handle.
-Decoded<Handle> OpenPrimary(Bytes bytes, const DecodeLimits& limits) {
-  const Decoded<HeifMeta> meta = ReadHeifMeta(bytes);
-  if (!meta) return meta.failure();
-  if (DecodeStatus items = CheckHeifItems(*meta, bytes, limits); !items) {
+Decoded<Handle> OpenPrimary(const HeifMeta& meta, Bytes bytes,
+                            const DecodeLimits& limits) {
+  if (DecodeStatus items = CheckHeifItems(meta, bytes, limits); !items) {
     return items.failure();
   }
   const Context context(heif_context_alloc());
@@ -102,20 +102,25 @@ Decoded<Handle> OpenPrimary(Bytes bytes, const DecodeLimits& limits) {
   return handle;
 }
 
-DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
-                        PictureRowSink& sink) {
-  const Decoded<Handle> handle = OpenPrimary(bytes, limits);
-  if (!handle) return handle.failure();
+Decoded<Handle> OpenPrimary(Bytes bytes, const DecodeLimits& limits) {
+  const Decoded<HeifMeta> meta = ReadHeifMeta(bytes);
+  if (!meta) return meta.failure();
+  return OpenPrimary(*meta, bytes, limits);
+}
+
+// Decodes the image of `handle` and sends its top-left `shown_width` x
+// `shown_height` to the sink.
+DecodeStatus SendDecoded(const heif_image_handle* handle, int shown_width,
+                         int shown_height, PictureRowSink& sink) {
   const Options options(heif_decoding_options_alloc());
   if (!options) return OutOfMemory();
-  const int width = heif_image_handle_get_width(handle->get());
-  const int height = heif_image_handle_get_height(handle->get());
-  const bool with_alpha =
-      heif_image_handle_has_alpha_channel(handle->get()) != 0;
+  const int width = heif_image_handle_get_width(handle);
+  const int height = heif_image_handle_get_height(handle);
+  const bool with_alpha = heif_image_handle_has_alpha_channel(handle) != 0;
   options->convert_hdr_to_8bit = 1;
   heif_image* decoded = nullptr;
   if (const heif_error error =
-          heif_decode_image(handle->get(), &decoded, heif_colorspace_RGB,
+          heif_decode_image(handle, &decoded, heif_colorspace_RGB,
                             with_alpha ? heif_chroma_interleaved_RGBA
                                        : heif_chroma_interleaved_RGB,
                             options.get());
@@ -133,23 +138,41 @@ DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
           (with_alpha ? 32 : 24)) {
     return Damaged(kKind, "an image of another size than it says");
   }
-
-  // Own size keeps only the top-left part; the rest is decoded all the
-  // same, as libheif decodes a grid only whole.
-  int shown_width = width;
-  int shown_height = height;
-  const PictureNeed need = sink.Need(width, height);
-  if (need.kind == PictureNeed::Kind::kTopLeft && need.width > 0 &&
-      need.height > 0) {
-    shown_width = std::min(width, need.width);
-    shown_height = std::min(height, need.height);
-  }
+  shown_width = std::min(width, shown_width);
+  shown_height = std::min(height, shown_height);
   if (with_alpha && heif_image_is_premultiplied_alpha(image.get()) != 0) {
     Unpremultiply(pixels, static_cast<size_t>(stride), shown_width,
                   shown_height);
   }
   return SendInterleavedRows(pixels, static_cast<size_t>(stride), shown_width,
                              shown_height, with_alpha, sink);
+}
+
+DecodeStatus DecodeRows(Bytes bytes, const DecodeLimits& limits,
+                        PictureRowSink& sink) {
+  const Decoded<HeifMeta> meta = ReadHeifMeta(bytes);
+  if (!meta) return meta.failure();
+  const Decoded<Handle> whole = OpenPrimary(*meta, bytes, limits);
+  if (!whole) return whole.failure();
+  const int width = heif_image_handle_get_width(whole->get());
+  const int height = heif_image_handle_get_height(whole->get());
+  const PictureNeed need = sink.Need(width, height);
+  if (need.kind != PictureNeed::Kind::kTopLeft || need.width <= 0 ||
+      need.height <= 0) {
+    return SendDecoded(whole->get(), width, height, sink);
+  }
+  // Own size of a large grid decodes only the tiles of the corner shown;
+  // libheif decodes any other image whole all the same. An alpha grid
+  // would need its own corner.
+  if (heif_image_handle_has_alpha_channel(whole->get()) == 0) {
+    if (const auto corner =
+            HeifGridCorner(*meta, bytes, need.width, need.height)) {
+      const Decoded<Handle> part = OpenPrimary(*corner, limits);
+      if (!part) return part.failure();
+      return SendDecoded(part->get(), need.width, need.height, sink);
+    }
+  }
+  return SendDecoded(whole->get(), need.width, need.height, sink);
 }
 
 }  // namespace

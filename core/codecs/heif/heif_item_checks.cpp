@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "codecs/heif/heif_coded_size.h"
-#include "codecs/heif/image_size.h"
 
 namespace pelorine {
 namespace {
@@ -23,19 +22,7 @@ bool IsImage(uint32_t type) {
   return false;
 }
 
-// The size an item declares in its ispe property; none when it has none.
-std::optional<ImageSize> SizeOf(const HeifMeta& meta, const HeifItem& item) {
-  const HeifProperty* ispe = meta.PropertyOf(item, FourCc("ispe"));
-  if (ispe == nullptr || ispe->body.size() < 12) return std::nullopt;
-  const auto word = [&](size_t at) {
-    return static_cast<uint32_t>(ispe->body[at]) << 24 |
-           static_cast<uint32_t>(ispe->body[at + 1]) << 16 |
-           static_cast<uint32_t>(ispe->body[at + 2]) << 8 | ispe->body[at + 3];
-  };
-  return ImageSize{word(4), word(8)};
-}
-
-std::string SizeText(ImageSize size) {
+std::string SizeText(HeifImageSize size) {
   return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
@@ -52,7 +39,7 @@ uint64_t CodingAligned(uint32_t side) {
 // that gives its own size may say it is as large as the sequence header's
 // size fields hold, which encoders make just wide enough for its largest
 // frame: allowed up to twice the rounded size.
-DecodeStatus CheckCodedSize(const CodedSize& coded, ImageSize declared,
+DecodeStatus CheckCodedSize(const CodedSize& coded, HeifImageSize declared,
                             const DecodeLimits& limits) {
   if (DecodeStatus fits = CheckPictureSize(kKind, coded.frame.width,
                                            coded.frame.height, limits);
@@ -61,7 +48,7 @@ DecodeStatus CheckCodedSize(const CodedSize& coded, ImageSize declared,
   }
   const uint64_t width = CodingAligned(declared.width);
   const uint64_t height = CodingAligned(declared.height);
-  ImageSize beyond = coded.frame;
+  HeifImageSize beyond = coded.frame;
   if (coded.frame.width <= width && coded.frame.height <= height) {
     if (coded.overriding.width <= 2 * width &&
         coded.overriding.height <= 2 * height) {
@@ -120,7 +107,7 @@ class DerivationCheck {
       return NotSupported("HEIF overlay image");
     }
     const bool coded = meta_.ReferencedBy(id, FourCc("dimg")).empty();
-    const auto size = SizeOf(meta_, *item);
+    const auto size = meta_.SizeOf(*item);
     if (size && coded) {
       pixels_ += uint64_t{size->width} * size->height;
       if (pixels_ > 2 * limits_.max_pixels) {
@@ -186,7 +173,7 @@ DecodeStatus CheckHeifItems(const HeifMeta& meta, Bytes file,
   if (!IsImage(primary->type)) {
     return NotSupported("HEIF image of type " + FourCcName(primary->type));
   }
-  const auto size = SizeOf(meta, *primary);
+  const auto size = meta.SizeOf(*primary);
   if (!size) return Damaged(kKind, "no size for the primary image");
   if (DecodeStatus fits =
           CheckPictureSize(kKind, size->width, size->height, limits);

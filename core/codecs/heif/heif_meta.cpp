@@ -277,6 +277,32 @@ const std::vector<uint32_t>& HeifMeta::ReferencedBy(uint32_t from,
   return found == references.end() ? kNone : found->second;
 }
 
+std::optional<HeifImageSize> HeifMeta::SizeOf(const HeifItem& item) const {
+  const HeifProperty* ispe = PropertyOf(item, FourCc("ispe"));
+  if (ispe == nullptr) return std::nullopt;
+  BodyReader sides(ispe->body);
+  sides.Version();
+  const HeifImageSize size{sides.U32(), sides.U32()};
+  if (sides.failed()) return std::nullopt;
+  return size;
+}
+
+std::optional<std::vector<uint8_t>> HeifMeta::DataOf(const HeifItem& item,
+                                                     Bytes file) const {
+  if (!item.located || item.construction_method > 1) return std::nullopt;
+  const Bytes source = item.construction_method == 1 ? item_data : file;
+  std::vector<uint8_t> data;
+  for (const HeifExtent& extent : item.extents) {
+    if (extent.offset > source.size()) return std::nullopt;
+    const uint64_t length =
+        extent.length == 0 ? source.size() - extent.offset : extent.length;
+    if (length > source.size() - extent.offset) return std::nullopt;
+    const Bytes part = source.subspan(extent.offset, length);
+    data.insert(data.end(), part.begin(), part.end());
+  }
+  return data;
+}
+
 Decoded<HeifMeta> ReadHeifMeta(Bytes file) {
   // The top-level boxes up to meta; what lies beyond it libheif reads.
   while (!file.empty()) {

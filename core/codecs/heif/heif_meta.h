@@ -42,6 +42,12 @@ struct HeifProperty {
   Bytes body;  // after the box header
 };
 
+// An image's sides as its ispe property gives them.
+struct HeifImageSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
 // The four characters of a type, for people: "iovl".
 std::string FourCcName(uint32_t type);
 
@@ -61,6 +67,12 @@ struct HeifMeta {
   const HeifProperty* PropertyOf(const HeifItem& item, uint32_t type) const;
   // The items `from` refers to by references of `type`, in their order.
   const std::vector<uint32_t>& ReferencedBy(uint32_t from, uint32_t type) const;
+  // From the item's ispe property; none when it has none.
+  std::optional<HeifImageSize> SizeOf(const HeifItem& item) const;
+  // The item's bytes, its extents one after another, when they lie in
+  // `file` or the idat box and within it.
+  std::optional<std::vector<uint8_t>> DataOf(const HeifItem& item,
+                                             Bytes file) const;
 };
 
 // Reads the meta box of a HEIF file. Every length is checked against the box

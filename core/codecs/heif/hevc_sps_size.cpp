@@ -9,6 +9,11 @@ namespace {
 
 constexpr int kMostSubLayers = 7;
 
+// The bytes of a sequence parameter set that hold its picture size, and
+// more: the fields up to the size take at most 105 bytes, and emulation
+// prevention bytes add at most half as many again.
+constexpr size_t kHeadBytes = 256;
+
 // Skips profile_tier_level(1, max_sub_layers_minus1): the general profile
 // and level, then those each sub-layer says it has.
 void SkipProfileTierLevel(BitReader& sps, uint32_t sub_layers_minus1) {
@@ -28,13 +33,13 @@ void SkipProfileTierLevel(BitReader& sps, uint32_t sub_layers_minus1) {
 
 }  // namespace
 
-std::optional<ImageSize> HevcSpsSize(Bytes nal_unit) {
+std::optional<HeifImageSize> HevcSpsSize(Bytes nal_unit) {
   if (nal_unit.size() < 2) return std::nullopt;
   // The payload after the header, each 00 00 03 read as 00 00.
-  std::array<uint8_t, kHevcSpsHeadBytes> payload{};
+  std::array<uint8_t, kHeadBytes> payload{};
   size_t size = 0;
   int zeros = 0;
-  for (size_t i = 2; i < nal_unit.size() && i < kHevcSpsHeadBytes; ++i) {
+  for (size_t i = 2; i < nal_unit.size() && i < kHeadBytes; ++i) {
     if (zeros >= 2 && nal_unit[i] == 3) {
       zeros = 0;
       continue;
@@ -55,7 +60,7 @@ std::optional<ImageSize> HevcSpsSize(Bytes nal_unit) {
   const uint32_t width = sps.ExpGolomb();
   const uint32_t height = sps.ExpGolomb();
   if (sps.failed()) return std::nullopt;
-  return ImageSize{width, height};
+  return HeifImageSize{width, height};
 }
 
 }  // namespace pelorine

@@ -44,11 +44,13 @@ std::vector<uint8_t> Encode(int width, int height, uint8_t colour_type,
   header.height = static_cast<uint32_t>(height);
   header.bit_depth = 8;
   header.color_type = colour_type;
-  // Tiles are filtered row by row (libspng picks each row's filter), which
-  // leaves mostly small differences; run-length matching packs those within a
-  // few per cent of zlib's default search at a fraction of its time, which
-  // on photos is most of a batch's work.
+  // Every row takes the Paeth filter, which leaves mostly small differences;
+  // run-length matching packs those within a few per cent of zlib's default
+  // search at a fraction of its time. Letting libspng try all five filters
+  // on each row saves 1-2 % in size and costs as much as the packing.
   if (spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1) != 0 ||
+      spng_set_option(context.get(), SPNG_FILTER_CHOICE,
+                      SPNG_FILTER_CHOICE_PAETH) != 0 ||
       spng_set_option(context.get(), SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE) !=
           0 ||
       spng_set_ihdr(context.get(), &header) != 0 ||
