@@ -9,11 +9,12 @@ namespace pelorine::test {
 // tests to make the headers they read.
 class BitWriter {
  public:
+  // The low `count` bits of `value`; beyond 64, zeros come first.
   BitWriter& Put(uint64_t value, int count) {
     for (int i = count - 1; i >= 0; --i) {
       if (bits_ % 8 == 0) bytes_.push_back(0);
-      bytes_.back() |=
-          static_cast<uint8_t>((value >> i & 1) << (7 - bits_ % 8));
+      const uint64_t bit = i < 64 ? value >> i & 1 : 0;
+      bytes_.back() |= static_cast<uint8_t>(bit << (7 - bits_ % 8));
       ++bits_;
     }
     return *this;
