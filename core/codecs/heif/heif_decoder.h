@@ -15,10 +15,11 @@ namespace pelorine {
 // alpha straight for the sink to composite; 10 and 12 bits reduced to 8.
 // Before libheif reads the file, its items are checked: overlays, items
 // beyond the limits, coded images larger than they declare and Exif items
-// libheif's tools misread are refused (CheckHeifItems). libheif decodes a grid
-// only whole, so own size costs a full decode; the sink is given only the part
-// it needs. Rows go to `sink` top row first; a failure says why, with libheif's
-// own message for damage.
+// libheif's tools misread are refused (CheckHeifItems). Own size decodes only
+// the tiles of a grid under the part shown (HeifGridCorner); any other image
+// libheif decodes whole, and the sink is given only the part it needs. Rows go
+// to `sink` top row first; a failure says why, with libheif's own message for
+// damage.
 DecodeStatus DecodeHeifRows(Bytes bytes, const DecodeLimits& limits,
                             PictureRowSink& sink);
 
