@@ -289,6 +289,42 @@ TEST(HeifDecoderTest, GivesOwnSizeOfAGridFromTheTilesItShows) {
   }
 }
 
+// A grid of 8 x 8 cells that all use one tile item of 100 bytes: a corner
+// of one tile is written, one needing more bytes than the file holds is
+// left to libheif's whole decode.
+TEST(HeifDecoderTest, WritesNoGridCornerLargerThanItsFile) {
+  std::vector<uint8_t> file = {0,   0,   0,   16,  'f', 't', 'y', 'p',
+                               'h', 'e', 'i', 'c', 0,   0,   0,   0};
+  const size_t tile_offset = file.size();
+  file.resize(file.size() + 100, 0x55);
+  const auto sides = [](uint8_t side) {
+    return std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, side, 0, 0, 0, side};
+  };
+  const std::vector<uint8_t> grid_sides = sides(128);
+  const std::vector<uint8_t> tile_sides = sides(16);
+  const std::vector<uint8_t> grid_data = {0, 0, 7, 7, 0, 128, 0, 128};
+  HeifMeta meta;
+  meta.handler = FourCc("pict");
+  meta.primary = 1;
+  meta.item_data = grid_data;
+  meta.properties = {{FourCc("ispe"), grid_sides},
+                     {FourCc("ispe"), tile_sides}};
+  meta.items[1] = {.type = FourCc("grid"),
+                   .located = true,
+                   .construction_method = 1,
+                   .extents = {{0, grid_data.size()}},
+                   .properties = {0}};
+  meta.items[2] = {.type = FourCc("hvc1"),
+                   .located = true,
+                   .construction_method = 0,
+                   .extents = {{tile_offset, 100}},
+                   .properties = {1}};
+  meta.references[{1, FourCc("dimg")}] = std::vector<uint32_t>(64, 2);
+
+  EXPECT_TRUE(HeifGridCorner(meta, file, 16, 16));
+  EXPECT_FALSE(HeifGridCorner(meta, file, 100, 100));
+}
+
 TEST(HeifDecoderTest, SaysWhyItRefusesAFile) {
   const std::vector<uint8_t> sound =
       Converted("heif-enc -q 60 {in} -o {out}", RampsPng(40, 30, 3), "in.png",

@@ -313,7 +313,9 @@ std::optional<std::vector<uint8_t>> HeifGridCorner(const HeifMeta& meta,
       // An empty extent of length 0 would run to the end of the idat box.
       if (!data || data->empty()) return std::nullopt;
       data_size += data->size();
-      if (data_size > kMostItemData ||
+      // Tiles that are one item used again could make a corner larger
+      // than the file, and cost memory out of proportion to it.
+      if (data_size > file.size() || data_size > kMostItemData ||
           tile->properties.size() > kMostAssociations) {
         return std::nullopt;
       }
