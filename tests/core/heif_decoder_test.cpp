@@ -304,6 +304,7 @@ TEST(HeifDecoderTest, WritesNoGridCornerLargerThanItsFile) {
   const std::vector<uint8_t> tile_sides = sides(16);
   const std::vector<uint8_t> grid_data = {0, 0, 7, 7, 0, 128, 0, 128};
   HeifMeta meta;
+  meta.file_type = Bytes(file.data(), tile_offset);
   meta.handler = FourCc("pict");
   meta.primary = 1;
   meta.item_data = grid_data;

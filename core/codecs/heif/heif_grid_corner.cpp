@@ -16,9 +16,6 @@ constexpr size_t kMostIds = 0xFFFF;
 constexpr size_t kMostProperties = 0x7FFF;
 // An item's associations are counted in 8 bits.
 constexpr size_t kMostAssociations = 0xFF;
-// Box sizes are written in 32 bits; the tiles of a corner of a picture
-// within the limits come nowhere near.
-constexpr uint64_t kMostItemData = uint64_t{1} << 31;
 
 struct GridLayout {
   uint32_t rows = 0;
@@ -90,7 +87,6 @@ struct CornerTile {
 
 // What the written file holds beyond its boxes' framing.
 struct Corner {
-  Bytes file_type;  // the source's ftyp box, as it stands
   GridLayout grid;
   std::vector<uint32_t> grid_properties;  // all but its size
   std::vector<CornerTile> tiles;
@@ -119,7 +115,7 @@ std::vector<uint8_t> Write(const HeifMeta& meta, const Corner& corner) {
   }
 
   BoxWriter out;
-  out.Append(corner.file_type);
+  out.Append(meta.file_type);
   const size_t meta_box = out.OpenFull("meta", 0, 0);
 
   const size_t handler = out.OpenFull("hdlr", 0, 0);
@@ -219,21 +215,6 @@ std::vector<uint8_t> Write(const HeifMeta& meta, const Corner& corner) {
   return out.Take();
 }
 
-// The source's first box, when it is its ftyp box.
-std::optional<Bytes> FileTypeBox(Bytes file) {
-  if (file.size() < 8) return std::nullopt;
-  const uint32_t size = static_cast<uint32_t>(file[0]) << 24 |
-                        static_cast<uint32_t>(file[1]) << 16 |
-                        static_cast<uint32_t>(file[2]) << 8 | file[3];
-  const uint32_t type = static_cast<uint32_t>(file[4]) << 24 |
-                        static_cast<uint32_t>(file[5]) << 16 |
-                        static_cast<uint32_t>(file[6]) << 8 | file[7];
-  if (type != FourCc("ftyp") || size < 8 || size > file.size()) {
-    return std::nullopt;
-  }
-  return file.first(size);
-}
-
 uint32_t CeilDiv(uint32_t value, uint32_t by) {
   return value / by + (value % by != 0 ? 1 : 0);
 }
@@ -253,9 +234,8 @@ std::optional<std::vector<uint8_t>> HeifGridCorner(const HeifMeta& meta,
       return std::nullopt;
     }
   }
-  const auto file_type = FileTypeBox(file);
   const auto grid_data = meta.DataOf(*grid_item, file);
-  if (!file_type || !grid_data) return std::nullopt;
+  if (meta.file_type.empty() || !grid_data) return std::nullopt;
   const auto grid = ReadGrid(*grid_data);
   const std::vector<uint32_t>& tile_ids =
       meta.ReferencedBy(*meta.primary, FourCc("dimg"));
@@ -273,7 +253,6 @@ std::optional<std::vector<uint8_t>> HeifGridCorner(const HeifMeta& meta,
   }
 
   Corner corner;
-  corner.file_type = *file_type;
   const uint32_t shown_width =
       std::min(grid->width, static_cast<uint32_t>(width));
   const uint32_t shown_height =
@@ -315,7 +294,7 @@ std::optional<std::vector<uint8_t>> HeifGridCorner(const HeifMeta& meta,
       data_size += data->size();
       // Tiles that are one item used again could make a corner larger
       // than the file, and cost memory out of proportion to it.
-      if (data_size > file.size() || data_size > kMostItemData ||
+      if (data_size > file.size() ||
           tile->properties.size() > kMostAssociations) {
         return std::nullopt;
       }
@@ -327,7 +306,7 @@ std::optional<std::vector<uint8_t>> HeifGridCorner(const HeifMeta& meta,
     return std::nullopt;
   }
   std::vector<uint8_t> written = Write(meta, corner);
-  // Properties as large as a huge file would overflow the boxes' sizes.
+  // Box sizes and offsets are written in 32 bits.
   if (written.size() > UINT32_MAX) return std::nullopt;
   return written;
 }

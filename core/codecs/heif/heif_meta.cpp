@@ -305,6 +305,7 @@ std::optional<std::vector<uint8_t>> HeifMeta::DataOf(const HeifItem& item,
 
 Decoded<HeifMeta> ReadHeifMeta(Bytes file) {
   // The top-level boxes up to meta; what lies beyond it libheif reads.
+  Bytes file_type;
   while (!file.empty()) {
     Box box;
     size_t size = 0;
@@ -316,7 +317,14 @@ Decoded<HeifMeta> ReadHeifMeta(Bytes file) {
       case BoxFit::kFits:
         break;
     }
-    if (box.type == FourCc("meta")) return ReadMeta(box.body);
+    if (box.type == FourCc("ftyp") && file_type.empty()) {
+      file_type = file.first(size);
+    }
+    if (box.type == FourCc("meta")) {
+      Decoded<HeifMeta> meta = ReadMeta(box.body);
+      if (meta) meta->file_type = file_type;
+      return meta;
+    }
     file = file.subspan(size);
   }
   // An image sequence alone, or no HEIF at all: nothing names a primary.

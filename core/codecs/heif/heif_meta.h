@@ -54,6 +54,7 @@ std::string FourCcName(uint32_t type);
 // What a HEIF file's meta box says about its items, read without libheif so
 // that files libheif would mishandle can be refused before it sees them.
 struct HeifMeta {
+  Bytes file_type;  // the ftyp box, header and all; empty when there is none
   uint32_t handler = 0;
   std::optional<uint32_t> primary;
   std::map<uint32_t, HeifItem> items;  // by id
