@@ -33,6 +33,10 @@ for target in "${targets[@]}"; do
     seeds=("$root"/fuzz/corpus/*_fuzzer)
     seeds=("${seeds[@]/*planning_fuzzer/}")
   fi
+  # The entropy decoder's target compares JPEG decodes: the JPEG seeds.
+  if [[ $target == jpeg_entropy_fuzzer ]]; then
+    seeds+=("$root/fuzz/corpus/jpeg_fuzzer")
+  fi
   existing=("$root/build/fuzz/fuzz/$target")
   for seed in "${seeds[@]}"; do
     [[ -d $seed ]] && existing+=("$seed")

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,6 +11,7 @@
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 namespace pelorine::test {
@@ -28,6 +31,8 @@ struct JpegRecipe {
   std::vector<jpeg_scan_info> scans = {};  // a scan script of its own
   bool full_chroma = false;                // no chroma subsampling
   int quality = 100;
+  bool optimize_coding = false;  // Huffman tables made for the picture
+  int restart_interval = 0;      // MCUs between restart markers
 };
 
 // Compresses `samples` (components bytes a pixel, rows top to bottom) with
@@ -59,6 +64,8 @@ inline std::vector<uint8_t> EncodeJpeg(const JpegRecipe& recipe,
     }
   }
   if (recipe.progressive) jpeg_simple_progression(&compressor);
+  compressor.optimize_coding = recipe.optimize_coding;
+  compressor.restart_interval = static_cast<unsigned>(recipe.restart_interval);
   if (!recipe.scans.empty()) {
     compressor.scan_info = recipe.scans.data();
     compressor.num_scans = static_cast<int>(recipe.scans.size());
@@ -122,6 +129,65 @@ inline std::vector<uint8_t> NoiseSamples(int width, int height,
 inline std::vector<uint8_t> NoiseJpeg(const JpegRecipe& recipe) {
   return EncodeJpeg(
       recipe, NoiseSamples(recipe.width, recipe.height, recipe.components));
+}
+
+// What the library alone makes of a file.
+struct LibraryPicture {
+  std::vector<uint8_t> pixels;  // RGB, or CMYK for a file of four components
+  int width = 0;
+  int height = 0;
+  bool ran_dry = false;  // the data ended before the picture
+};
+
+// The library's own decode to RGB (CMYK from four components) at 1/`scale`
+// (1, 2, 4 or 8), one row at a time into the rows it allocates itself, as its
+// djpeg tool does it; nullopt when the library gives up on the file.
+inline std::optional<LibraryPicture> LibraryDecode(
+    std::span<const uint8_t> file, unsigned scale = 1) {
+  struct Errors {
+    jpeg_error_mgr manager;  // first, so that the library's pointer finds us
+    std::jmp_buf give_up;
+    bool ran_dry = false;
+  } errors{};
+  jpeg_decompress_struct decompressor{};
+  decompressor.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = [](j_common_ptr library) {
+    std::longjmp(reinterpret_cast<Errors*>(library->err)->give_up, 1);
+  };
+  errors.manager.emit_message = [](j_common_ptr library, int level) {
+    // The memory source's warning that it made up the end of the data.
+    if (level < 0 && library->err->msg_code == JWRN_JPEG_EOF) {
+      reinterpret_cast<Errors*>(library->err)->ran_dry = true;
+    }
+  };
+  std::optional<LibraryPicture> picture = LibraryPicture{};
+  if (setjmp(errors.give_up) != 0) {
+    jpeg_destroy_decompress(&decompressor);
+    return std::nullopt;
+  }
+  jpeg_create_decompress(&decompressor);
+  jpeg_mem_src(&decompressor, file.data(), file.size());
+  jpeg_read_header(&decompressor, TRUE);
+  const int channels = decompressor.num_components == 4 ? 4 : 3;
+  decompressor.out_color_space = channels == 4 ? JCS_CMYK : JCS_RGB;
+  decompressor.scale_num = 1;
+  decompressor.scale_denom = scale;
+  jpeg_start_decompress(&decompressor);
+  picture->width = static_cast<int>(decompressor.output_width);
+  picture->height = static_cast<int>(decompressor.output_height);
+  const size_t stride = size_t{decompressor.output_width} * channels;
+  JSAMPARRAY row = decompressor.mem->alloc_sarray(
+      reinterpret_cast<j_common_ptr>(&decompressor), JPOOL_IMAGE,
+      static_cast<JDIMENSION>(stride), 1);
+  picture->pixels.reserve(stride * decompressor.output_height);
+  while (decompressor.output_scanline < decompressor.output_height) {
+    jpeg_read_scanlines(&decompressor, row, 1);
+    picture->pixels.insert(picture->pixels.end(), row[0], row[0] + stride);
+  }
+  jpeg_finish_decompress(&decompressor);
+  jpeg_destroy_decompress(&decompressor);
+  picture->ran_dry = errors.ran_dry;
+  return picture;
 }
 
 }  // namespace pelorine::test

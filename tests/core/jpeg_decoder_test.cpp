@@ -105,31 +105,6 @@ TEST(ShownDecoderTest, DeliversEveryBlockInPlace) {
   }
 }
 
-// The library's own decode to RGB, one row at a time into the rows it
-// allocates itself, as its djpeg tool does it.
-std::vector<uint8_t> LibraryDecode(const std::vector<uint8_t>& file) {
-  jpeg_decompress_struct decompressor{};
-  jpeg_error_mgr errors{};
-  decompressor.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&decompressor);
-  jpeg_mem_src(&decompressor, file.data(), file.size());
-  jpeg_read_header(&decompressor, TRUE);
-  decompressor.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&decompressor);
-  const size_t stride = size_t{decompressor.output_width} * 3;
-  JSAMPARRAY row = decompressor.mem->alloc_sarray(
-      reinterpret_cast<j_common_ptr>(&decompressor), JPOOL_IMAGE,
-      static_cast<JDIMENSION>(stride), 1);
-  std::vector<uint8_t> pixels;
-  while (decompressor.output_scanline < decompressor.output_height) {
-    jpeg_read_scanlines(&decompressor, row, 1);
-    pixels.insert(pixels.end(), row[0], row[0] + stride);
-  }
-  jpeg_finish_decompress(&decompressor);
-  jpeg_destroy_decompress(&decompressor);
-  return pixels;
-}
-
 // The rows pass through buffers of the decoder's own; what arrives must be
 // exactly what the library makes, at widths that leave odd tails for its
 // vector code.
@@ -157,7 +132,7 @@ TEST(ShownDecoderTest, MatchesTheLibrarysOwnDecodeExactly) {
         recipe, NoiseSamples(recipe.width, recipe.height, recipe.components));
     const auto picture = DecodeJpeg(file, {});
     ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(picture->image.pixels, LibraryDecode(file));
+    EXPECT_EQ(picture->image.pixels, test::LibraryDecode(file)->pixels);
   }
 }
 

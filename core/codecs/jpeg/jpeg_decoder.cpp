@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "codecs/jpeg/huffman_scan_decoder.h"
 #include "codecs/jpeg/libjpeg_errors.h"
 // jerror.h names the library's errors; it needs jpeglib.h first.
 #include <jerror.h>
@@ -238,6 +239,7 @@ DecodeStatus DecodeWithLibjpeg(JpegSession& session, Bytes bytes,
 
   // A progressive file is read whole here, whatever part is needed.
   jpeg_start_decompress(&decompressor);
+  DecodeHuffmanScanOurselves(decompressor);
   JDIMENSION rows = decompressor.output_height;
   if (need.kind == PictureNeed::Kind::kTopLeft) {
     CropToLeft(decompressor, need.width);
