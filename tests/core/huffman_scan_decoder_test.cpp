@@ -9,6 +9,7 @@
 
 #include "bit_writer.h"
 #include "codecs/jpeg/jpeg_decoder.h"
+#include "collected_rows.h"
 #include "jpeg_builder.h"
 
 namespace pelorine {
@@ -17,26 +18,7 @@ namespace {
 using test::JpegRecipe;
 using test::LibraryDecode;
 using test::NoiseJpeg;
-
-// Asks for the picture shrunk by a scale, keeps it and the damage noted.
-class ScaledCollector : public PictureCollector {
- public:
-  ScaledCollector(int width, int height, int scale)
-      : PictureCollector({}), width_(width), height_(height), scale_(scale) {}
-  PictureNeed Need(int, int) override {
-    if (scale_ == 1) return {};
-    return {PictureNeed::Kind::kShrunk, (width_ + scale_ - 1) / scale_,
-            (height_ + scale_ - 1) / scale_};
-  }
-  void NoteDamage(const DecodeFailure&) override { damaged_ = true; }
-  bool damaged() const { return damaged_; }
-
- private:
-  int width_;
-  int height_;
-  int scale_;
-  bool damaged_ = false;
-};
+using test::ShrunkCollector;
 
 // What the library alone makes of a CMYK file, as the decoder shows it.
 std::vector<uint8_t> InkAsLight(const std::vector<uint8_t>& cmyk) {
@@ -52,12 +34,11 @@ std::vector<uint8_t> InkAsLight(const std::vector<uint8_t>& cmyk) {
 
 // The decoder's picture must be the library's own, pixel for pixel, with the
 // same word on data that ran dry; or both give up.
-void ExpectLibrarysPicture(const std::vector<uint8_t>& file, int width,
-                           int height, int scale) {
+void ExpectLibrarysPicture(const std::vector<uint8_t>& file, int scale) {
   SCOPED_TRACE("at 1/" + std::to_string(scale));
   const std::optional<test::LibraryPicture> library =
       LibraryDecode(file, static_cast<unsigned>(scale));
-  ScaledCollector ours(width, height, scale);
+  ShrunkCollector ours(scale);
   const DecodeStatus status = DecodeJpegRows(file, {}, ours);
   ASSERT_EQ(static_cast<bool>(status), library.has_value());
   if (!library) return;
@@ -115,7 +96,7 @@ TEST(HuffmanScanDecoderTest, GivesTheLibrarysPicturesAtEveryScale) {
     const std::vector<uint8_t> file = NoiseJpeg(Sized(file_case.recipe));
     ASSERT_TRUE(TakesOver(file));
     for (const int scale : {1, 2, 4, 8}) {
-      ExpectLibrarysPicture(file, kWidth, kHeight, scale);
+      ExpectLibrarysPicture(file, scale);
     }
   }
 }
@@ -167,13 +148,13 @@ TEST(HuffmanScanDecoderTest, DecodesDamagedDataAsTheLibraryDoes) {
         file[at] = random(2) ? kLikelyBytes[random(std::size(kLikelyBytes))]
                              : static_cast<uint8_t>(random(256));
       }
-      ExpectLibrarysPicture(file, kWidth, kHeight, 1 << random(4));
+      ExpectLibrarysPicture(file, 1 << random(4));
     }
     for (int cut = 1; cut < 12; ++cut) {
       SCOPED_TRACE("cut " + std::to_string(cut));
       std::vector<uint8_t> file = sound;
       file.resize(data.begin + (data.end - data.begin) * cut / 12);
-      ExpectLibrarysPicture(file, kWidth, kHeight, 1 << (cut % 4));
+      ExpectLibrarysPicture(file, 1 << (cut % 4));
     }
   }
 }
@@ -214,7 +195,7 @@ std::vector<uint8_t> DcOverflowFile() {
 TEST(HuffmanScanDecoderTest, GoesOnPastSumsBeyondTheRangeOfAnInt) {
   const std::vector<uint8_t> file = DcOverflowFile();
   ASSERT_TRUE(TakesOver(file));
-  ExpectLibrarysPicture(file, 2048, 2064, 8);
+  ExpectLibrarysPicture(file, 8);
 }
 
 }  // namespace
