@@ -374,8 +374,9 @@ boolean DecodeMcu(j_decompress_ptr decompressor, JBLOCKROW* mcu) {
   return TRUE;
 }
 
-// Only ever called for a scan after the first, which a file of one scan
-// does not have; should one come, the library's decoder takes it.
+// Called only for a scan after the first. In a file that began with a scan of
+// every component, the library stops with an error before it starts another;
+// should it ever start one, its own decoder takes that scan.
 void HandBackToLibrary(j_decompress_ptr decompressor) {
   decompressor->entropy = DecoderOf(decompressor).library_decoder;
   (*decompressor->entropy->start_pass)(decompressor);
