@@ -159,31 +159,36 @@ TEST(HuffmanScanDecoderTest, DecodesDamagedDataAsTheLibraryDoes) {
   }
 }
 
-// A greyscale file whose every block adds 32,767 to the DC coefficient:
-// after 65,538 blocks the sum leaves the range of an int.
-std::vector<uint8_t> DcOverflowFile() {
-  constexpr int kSide = 2048;  // 65,536 blocks
-  constexpr int kRows = kSide + 16;
-  std::vector<uint8_t> file = {0xFF, 0xD8,
-                               // quantisation table 0: all 1
-                               0xFF, 0xDB, 0x00, 0x43, 0x00};
-  file.insert(file.end(), 64, 1);
+// A greyscale file of its own Huffman codes: one code of each length, 0, 10,
+// 110 and so on, for the DC symbols `dc` and the AC symbols `ac` in turn.
+// Every coefficient is multiplied by `quantiser`, and every block is made of
+// the same bits.
+std::vector<uint8_t> HandCodedGreyJpeg(int width, int height,
+                                       const std::vector<uint8_t>& dc,
+                                       const std::vector<uint8_t>& ac,
+                                       uint8_t quantiser,
+                                       void (*put_block)(test::BitWriter&)) {
+  std::vector<uint8_t> file = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+  file.insert(file.end(), 64, quantiser);
+  const auto high = [](int value) { return static_cast<uint8_t>(value >> 8); };
+  const auto low = [](int value) { return static_cast<uint8_t>(value); };
   file.insert(file.end(),
-              {// 8-bit greyscale frame, kSide x kRows
-               0xFF, 0xC0, 0x00, 0x0B, 0x08, kRows >> 8, kRows & 0xFF,
-               kSide >> 8, kSide & 0xFF, 0x01, 0x01, 0x11, 0x00,
-               // DC table 0: one code, "0", for 15 extra bits
-               0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-               0, 0, 0, 0, 0, 15,
-               // AC table 0: one code, "0", for the end of the block
-               0xFF, 0xC4, 0x00, 0x14, 0x10, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-               0, 0, 0, 0, 0, 0x00,
-               // the scan of the one component
-               0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});
-  test::BitWriter bits;
-  for (int block = 0; block < (kSide / 8) * (kRows / 8); ++block) {
-    bits.Put(0, 1).Put(0x7FFF, 15).Put(0, 1);
+              {0xFF, 0xC0, 0x00, 0x0B, 0x08, high(height), low(height),
+               high(width), low(width), 0x01, 0x01, 0x11, 0x00});
+  for (const auto& [table_class, symbols] : {std::pair{0x00, dc}, {0x10, ac}}) {
+    const int length = 2 + 1 + 16 + static_cast<int>(symbols.size());
+    file.insert(file.end(), {0xFF, 0xC4, high(length), low(length),
+                             static_cast<uint8_t>(table_class)});
+    for (size_t code_length = 1; code_length <= 16; ++code_length) {
+      file.push_back(code_length <= symbols.size() ? 1 : 0);
+    }
+    file.insert(file.end(), symbols.begin(), symbols.end());
   }
+  file.insert(file.end(),
+              {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});
+  test::BitWriter bits;
+  const int blocks = (width + 7) / 8 * ((height + 7) / 8);
+  for (int block = 0; block < blocks; ++block) put_block(bits);
   for (const uint8_t byte : bits.Finished()) {
     file.push_back(byte);
     if (byte == 0xFF) file.push_back(0x00);
@@ -192,10 +197,30 @@ std::vector<uint8_t> DcOverflowFile() {
   return file;
 }
 
+// Every block adds 32,767 to the DC coefficient: after 65,538 blocks the sum
+// leaves the range of an int.
 TEST(HuffmanScanDecoderTest, GoesOnPastSumsBeyondTheRangeOfAnInt) {
-  const std::vector<uint8_t> file = DcOverflowFile();
+  const std::vector<uint8_t> file =
+      HandCodedGreyJpeg(2048, 2064, {15}, {0x00}, 1, [](test::BitWriter& bits) {
+        bits.Put(0, 1).Put(0x7FFF, 15).Put(0, 1);  // DC +32,767, end of block
+      });
   ASSERT_TRUE(TakesOver(file));
   ExpectLibrarysPicture(file, 8);
+}
+
+// A block whose last coefficient comes from a short code, right before the
+// next block's DC code: the block ends there, and the last coefficient keeps
+// its value.
+TEST(HuffmanScanDecoderTest, EndsTheBlockAtTheLastCoefficient) {
+  const std::vector<uint8_t> file = HandCodedGreyJpeg(
+      64, 32, {0}, {0xE4, 0x24}, 16, [](test::BitWriter& bits) {
+        bits.Put(0, 1);  // DC difference 0
+        // 14 zeros, then 15, four times: on to coefficient 61
+        for (int i = 0; i < 4; ++i) bits.Put(0b0, 1).Put(15, 4);
+        bits.Put(0b10, 2).Put(15, 4);  // 2 zeros, then 15 in the last place
+      });
+  ASSERT_TRUE(TakesOver(file));
+  for (const int scale : {1, 4}) ExpectLibrarysPicture(file, scale);
 }
 
 }  // namespace

@@ -20,33 +20,44 @@ namespace pelorine {
 namespace {
 
 // Bits looked up at once. Most coefficients of a photo take a short code and
-// a few extra bits, within these; four tables of them stay in the L1 cache.
+// a few extra bits, within these. The four tables of a colour photo take
+// 32 KiB, within the L1 cache of today's cores.
 constexpr int kLookupBits = 10;
 constexpr int kLongestCode = 16;
 // A refill leaves at least this many bits: a code of up to 17 (a damaged
 // one), then up to 15 extra bits.
 constexpr int kBitsPerCoefficient = 32;
 
-// What a lookup entry says about the bits that start with its index. The
-// bits it takes come first, in the six bits that x86 takes a shift's count
-// from, so that dropping them needs no mask.
-constexpr int32_t kDropMask = 0x3f;
-constexpr int kRunShift = 6;     // zeros before the coefficient
-constexpr int kExtraShift = 10;  // extra bits still to read
-constexpr int32_t kEndOfBlock = 1 << 14;
-constexpr int32_t kLongerCode = 1 << 15;  // a code beyond kLookupBits
-constexpr int kValueShift = 16;           // the coefficient, when complete
-constexpr int32_t kNotComplete =
-    kEndOfBlock | kLongerCode | (0xf << kExtraShift);
+// What a lookup entry says about the bits that start with its index: a
+// coefficient with its extra bits, complete, and often the next one too; or
+// a code whose extra bits are still to be read; or the end of the block; or
+// the start of a longer code. The bits it takes come first, in the six bits
+// that x86 takes a shift's count from, so that dropping them needs no mask.
+constexpr uint64_t kDropMask = 0x3f;  // both coefficients of a pair
+constexpr int kFirstDropShift = 6;    // the first coefficient's alone
+constexpr int kRunShift = 12;         // zeros before the first
+constexpr int kExtraShift = 16;       // extra bits still to read
+constexpr uint64_t kEndOfBlock = uint64_t{1} << 20;
+constexpr uint64_t kLongerCode = uint64_t{1} << 21;  // beyond kLookupBits
+constexpr uint64_t kNotComplete =
+    kEndOfBlock | kLongerCode | (uint64_t{0xf} << kExtraShift);
+// How far the second of a pair lies after the first (one more than its
+// run), and how far it moves the position on: 0 without a second, which then
+// writes a zero to the next place, where nothing has been written yet.
+constexpr int kAdvanceShift = 22;
+constexpr int kSecondAtShift = 27;
+constexpr int kValueShift = 32;
+constexpr int kSecondValueShift = 48;
 
 // Block position of the k-th coefficient in zigzag order. Damaged data can
 // run past the block; the library then writes the last coefficient, and so
-// do the 16 spare entries.
-constexpr std::array<uint8_t, 80> kZigzag = {
+// do the spare entries, which a pair's second can reach as well.
+constexpr std::array<uint8_t, 96> kZigzag = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
     12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
     35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
     58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+    63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63,
     63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
 // The signed value that `size` extra bits stand for.
@@ -55,13 +66,19 @@ constexpr int Extend(int bits, int size) {
 }
 
 struct HuffmanLookup {
-  std::array<int32_t, 1 << kLookupBits> entries;
+  std::array<uint64_t, 1 << kLookupBits> entries;
   // Per code length, the largest code (-1 for none) and what to add to a
   // code to find its symbol; length 17 stands for a code that is none.
   std::array<int32_t, kLongestCode + 2> largest_code;
   std::array<int32_t, kLongestCode + 2> symbol_offset;
   std::array<uint8_t, 256> symbols;
 };
+
+uint64_t Complete(int drop, int run, int value) {
+  return uint64_t{static_cast<uint16_t>(value)} << kValueShift |
+         uint64_t{1} << kSecondAtShift | uint64_t(run) << kRunShift |
+         uint64_t(drop) << kFirstDropShift | uint64_t(drop);
+}
 
 void FillEntries(HuffmanLookup& lookup, uint32_t code, int length, int symbol,
                  bool is_dc) {
@@ -70,20 +87,42 @@ void FillEntries(HuffmanLookup& lookup, uint32_t code, int length, int symbol,
   const int free_bits = kLookupBits - length;
   const uint32_t first = code << free_bits;
   for (uint32_t tail = 0; tail < (1u << free_bits); ++tail) {
-    int32_t entry;
+    uint64_t entry;
     if (!is_dc && size == 0 && run != 15) {
-      entry = kEndOfBlock | length;
+      entry = kEndOfBlock | uint64_t(length);
     } else if (size == 0) {  // a DC difference of 0, or 16 zeros
-      entry = (run << kRunShift) | length;
+      entry = Complete(length, run, 0);
     } else if (length + size <= kLookupBits) {
       const int extra = static_cast<int>(tail >> (free_bits - size));
-      entry = static_cast<int32_t>(static_cast<uint32_t>(Extend(extra, size))
-                                   << kValueShift) |
-              (run << kRunShift) | (length + size);
+      entry = Complete(length + size, run, Extend(extra, size));
     } else {
-      entry = (size << kExtraShift) | (run << kRunShift) | length;
+      entry = uint64_t(size) << kExtraShift | uint64_t(run) << kRunShift |
+              uint64_t(length);
     }
     lookup.entries[first + tail] = entry;
+  }
+}
+
+// Joins each complete AC coefficient to the next where that one is complete
+// within the same bits too.
+void PairCoefficients(HuffmanLookup& lookup) {
+  const std::array<uint64_t, 1 << kLookupBits> singles = lookup.entries;
+  for (uint32_t index = 0; index < singles.size(); ++index) {
+    const uint64_t first = singles[index];
+    if (first & kNotComplete) continue;
+    const int taken = static_cast<int>(first & kDropMask);
+    const uint64_t second =
+        singles[(index << taken) & ((1u << kLookupBits) - 1)];
+    if ((second & kNotComplete) ||
+        static_cast<int>(second & kDropMask) > kLookupBits - taken) {
+      continue;
+    }
+    const uint64_t second_at = 1 + ((second >> kRunShift) & 0xf);
+    lookup.entries[index] =
+        (first & ~(kDropMask | uint64_t{0x1f} << kSecondAtShift)) |
+        uint64_t(taken + (second & kDropMask)) | second_at << kAdvanceShift |
+        second_at << kSecondAtShift |
+        ((second >> kValueShift) & 0xffff) << kSecondValueShift;
   }
 }
 
@@ -108,6 +147,7 @@ void BuildLookup(const JHUFF_TBL& table, bool is_dc, HuffmanLookup& lookup) {
   }
   lookup.largest_code[kLongestCode + 1] = INT32_MAX;
   lookup.symbol_offset[kLongestCode + 1] = 0;
+  if (!is_dc) PairCoefficients(lookup);
 }
 
 struct OwnEntropyDecoder {
@@ -271,7 +311,7 @@ BitReader DecodeBlock(j_decompress_ptr decompressor, BitReader reader,
                       OwnEntropyDecoder& decoder, int index, JCOEF* block) {
   const HuffmanLookup& dc = *decoder.dc_table[index];
   MakeRoom(decompressor, reader);
-  int32_t entry = dc.entries[reader.Peek(kLookupBits)];
+  uint64_t entry = dc.entries[reader.Peek(kLookupBits)];
   int difference;
   if (entry & kLongerCode) {
     const LongCode code = DecodeLongCode(dc, reader);
@@ -279,10 +319,10 @@ BitReader DecodeBlock(j_decompress_ptr decompressor, BitReader reader,
     difference =
         code.symbol == 0 ? 0 : Extend(reader.Take(code.symbol), code.symbol);
   } else {
-    reader.Drop(entry & kDropMask);
-    const int extra = (entry >> kExtraShift) & 0xf;
-    difference =
-        extra == 0 ? entry >> kValueShift : Extend(reader.Take(extra), extra);
+    reader.Drop(static_cast<int>(entry & kDropMask));
+    const int extra = static_cast<int>((entry >> kExtraShift) & 0xf);
+    difference = extra == 0 ? static_cast<int16_t>(entry >> kValueShift)
+                            : Extend(reader.Take(extra), extra);
   }
   if (decoder.dc_needed[index]) {
     int& last = decoder.last_dc[decoder.component[index]];
@@ -300,11 +340,20 @@ BitReader DecodeBlock(j_decompress_ptr decompressor, BitReader reader,
     MakeRoom(decompressor, reader);
     entry = ac.entries[reader.Peek(kLookupBits)];
     if (!(entry & kNotComplete)) [[likely]] {
-      reader.Drop(entry & kDropMask);
-      k += (entry >> kRunShift) & 0xf;
+      const int first = k + static_cast<int>((entry >> kRunShift) & 0xf);
       if constexpr (kKeepAc) {
-        block[kZigzag[k]] = static_cast<JCOEF>(entry >> kValueShift);
+        const int second =
+            first + static_cast<int>((entry >> kSecondAtShift) & 0x1f);
+        block[kZigzag[second]] = static_cast<JCOEF>(entry >> kSecondValueShift);
+        block[kZigzag[first]] = static_cast<JCOEF>(entry >> kValueShift);
       }
+      // The block ends with the first; the second belongs to the next.
+      if (first >= DCTSIZE2 - 1) [[unlikely]] {
+        reader.Drop(static_cast<int>((entry >> kFirstDropShift) & 0x3f));
+        break;
+      }
+      reader.Drop(static_cast<int>(entry & kDropMask));
+      k = first + static_cast<int>((entry >> kAdvanceShift) & 0x1f);
       continue;
     }
     int run;
@@ -320,10 +369,10 @@ BitReader DecodeBlock(j_decompress_ptr decompressor, BitReader reader,
         continue;
       }
     } else {
-      reader.Drop(entry & kDropMask);
+      reader.Drop(static_cast<int>(entry & kDropMask));
       if (entry & kEndOfBlock) break;
-      run = (entry >> kRunShift) & 0xf;
-      size = (entry >> kExtraShift) & 0xf;
+      run = static_cast<int>((entry >> kRunShift) & 0xf);
+      size = static_cast<int>((entry >> kExtraShift) & 0xf);
     }
     k += run;
     const int value = Extend(reader.Take(size), size);

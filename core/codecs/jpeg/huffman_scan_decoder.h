@@ -5,8 +5,9 @@
 namespace pelorine {
 
 // Hands the entropy decoding of a file of one interleaved baseline scan to
-// our own Huffman decoder, which reads several bits of a coefficient at once
-// where the library reads a code and then its extra bits. It gives the
+// our own Huffman decoder, which takes a coefficient's code and extra bits,
+// and often the next coefficient's too, in one lookup where the library
+// reads a code and then its extra bits. It gives the
 // library's coefficients bit for bit, damaged data included: the same zero
 // bits after a marker, the same grey for the rest of a segment that ran
 // dry, the same restart markers through the library's own reader. Call it
