@@ -74,12 +74,15 @@ struct HuffmanLookup {
   std::array<uint8_t, 256> symbols;
 };
 
-uint64_t Complete(int drop, int run, int value) {
+// The entry of a coefficient whose code and extra bits, `drop` bits in all,
+// lie within the lookup; alone, until PairCoefficients gives it a second.
+uint64_t CompleteEntry(int drop, int run, int value) {
   return uint64_t{static_cast<uint16_t>(value)} << kValueShift |
          uint64_t{1} << kSecondAtShift | uint64_t(run) << kRunShift |
          uint64_t(drop) << kFirstDropShift | uint64_t(drop);
 }
 
+// The entries of every index that starts with `code`.
 void FillEntries(HuffmanLookup& lookup, uint32_t code, int length, int symbol,
                  bool is_dc) {
   const int run = is_dc ? 0 : symbol >> 4;
@@ -91,10 +94,10 @@ void FillEntries(HuffmanLookup& lookup, uint32_t code, int length, int symbol,
     if (!is_dc && size == 0 && run != 15) {
       entry = kEndOfBlock | uint64_t(length);
     } else if (size == 0) {  // a DC difference of 0, or 16 zeros
-      entry = Complete(length, run, 0);
+      entry = CompleteEntry(length, run, 0);
     } else if (length + size <= kLookupBits) {
       const int extra = static_cast<int>(tail >> (free_bits - size));
-      entry = Complete(length + size, run, Extend(extra, size));
+      entry = CompleteEntry(length + size, run, Extend(extra, size));
     } else {
       entry = uint64_t(size) << kExtraShift | uint64_t(run) << kRunShift |
               uint64_t(length);
