@@ -106,23 +106,6 @@ TEST(HuffmanScanDecoderTest, LeavesFilesOfSeveralScansToTheLibrary) {
       TakesOver(NoiseJpeg({.width = 64, .height = 64, .progressive = true})));
 }
 
-// Where the entropy-coded data of the only scan starts and ends.
-struct ScanData {
-  size_t begin;
-  size_t end;
-};
-
-ScanData FindScanData(const std::vector<uint8_t>& file) {
-  const size_t scan = test::FindSegment(file, 0xDA);
-  const size_t begin = scan + 2 + (file[scan + 2] << 8 | file[scan + 3]);
-  size_t end = begin;
-  while (end + 1 < file.size() && !(file[end] == 0xFF && file[end + 1] != 0 &&
-                                    (file[end + 1] & 0xF8) != 0xD0)) {
-    ++end;
-  }
-  return {begin, end};
-}
-
 // Damaged data is decoded as the library decodes it: bytes changed at
 // random, with markers among them, and files cut short anywhere in their
 // data. (Among the changes are bits that no code begins with, runs past the
@@ -133,7 +116,7 @@ TEST(HuffmanScanDecoderTest, DecodesDamagedDataAsTheLibraryDoes) {
        {kSoundFiles[0], kSoundFiles[1], kSoundFiles[6]}) {
     SCOPED_TRACE(file_case.name);
     const std::vector<uint8_t> sound = NoiseJpeg(Sized(file_case.recipe));
-    const ScanData data = FindScanData(sound);
+    const test::ScanData data = test::FindScanData(sound);
     uint32_t state = 2024;
     auto random = [&state](uint32_t below) {
       state = state * 1664525 + 1013904223;

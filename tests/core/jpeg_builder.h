@@ -113,6 +113,26 @@ inline size_t FindSegment(std::span<const uint8_t> file, uint8_t code) {
   return 0;
 }
 
+// Where the entropy-coded data of the first scan starts and ends (before
+// the first marker that is not a restart marker); both 0 without a scan.
+struct ScanData {
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+inline ScanData FindScanData(std::span<const uint8_t> file) {
+  const size_t scan = FindSegment(file, 0xDA);
+  if (scan == 0 || scan + 4 > file.size()) return {};
+  const size_t begin =
+      scan + 2 + (size_t{file[scan + 2]} << 8 | file[scan + 3]);
+  size_t end = begin;
+  while (end + 1 < file.size() && !(file[end] == 0xFF && file[end + 1] != 0 &&
+                                    (file[end + 1] & 0xF8) != 0xD0)) {
+    ++end;
+  }
+  return {begin, end};
+}
+
 // Noise, so every pixel of a decode depends on the library's arithmetic.
 inline std::vector<uint8_t> NoiseSamples(int width, int height,
                                          int components) {

@@ -215,20 +215,12 @@ TEST(ShownDecoderTest, CompletesDataCutShort) {
         RgbJpeg({.width = 64, .height = 64, .progressive = progressive});
     // Cut in the middle of the first scan's entropy-coded data: a cut inside
     // a marker segment damages that segment instead.
-    const size_t scan = FindSegment(file, 0xDA);
-    ASSERT_GT(scan, 0u);
-    const size_t data = scan + 2 + (file[scan + 2] << 8 | file[scan + 3]);
-    size_t data_end = data;
-    while (data_end + 1 < file.size() &&
-           !(file[data_end] == 0xFF && file[data_end + 1] != 0 &&
-             (file[data_end + 1] & 0xF8) != 0xD0)) {
-      ++data_end;
-    }
-    ASSERT_GT(data_end, data + 1);
+    const test::ScanData data = test::FindScanData(file);
+    ASSERT_GT(data.end, data.begin + 1);
     DamageRecorder whole;
     ASSERT_TRUE(DecodeJpegRows(file, {}, whole));
     EXPECT_FALSE(whole.damage().has_value());
-    file.resize((data + data_end) / 2);
+    file.resize((data.begin + data.end) / 2);
     DamageRecorder cut;
     ASSERT_TRUE(DecodeJpegRows(file, {}, cut));
     ASSERT_TRUE(cut.damage().has_value());

@@ -102,15 +102,6 @@ TEST(JpegShownPart, DeliversWholeIMcusOfTheTopLeftOrTheSmallestScaleThatFits) {
   }
 }
 
-size_t EndOfScanData(const std::vector<uint8_t>& file, size_t scan) {
-  size_t at = scan + 2 + (file[scan + 2] << 8 | file[scan + 3]);
-  while (at + 1 < file.size() && !(file[at] == 0xFF && file[at + 1] != 0 &&
-                                   (file[at + 1] & 0xF8) != 0xD0)) {
-    ++at;
-  }
-  return at;
-}
-
 bool DecodesFor(const std::vector<uint8_t>& file, DisplayMode mode) {
   ClientAreaRenderer renderer(kCanvasSettings, mode);
   return DecodeJpegRows(file, {}, renderer) &&
@@ -124,7 +115,7 @@ TEST(JpegShownPart, CutShortAndDamagedFilesInBothModes) {
   progressive.progressive = true;
   auto cut_in_first_scan = [](std::vector<uint8_t> file) {
     const size_t scan = FindSegment(file, 0xDA);
-    file.resize((scan + EndOfScanData(file, scan)) / 2);
+    file.resize((scan + test::FindScanData(file).end) / 2);
     return file;
   };
   const std::vector<uint8_t> good = NoiseJpeg(baseline);
