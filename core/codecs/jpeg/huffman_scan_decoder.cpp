@@ -153,14 +153,18 @@ void BuildLookup(const JHUFF_TBL& table, bool is_dc, HuffmanLookup& lookup) {
   if (!is_dc) PairCoefficients(lookup);
 }
 
-struct OwnEntropyDecoder {
-  jpeg_entropy_decoder pub;  // first, so that the library's pointer finds us
-  jpeg_entropy_decoder* library_decoder;
-  // The bits not yet decoded, first bit at the top. The last `padding` of
-  // `count` are the zeros that stand in for data after a marker.
+// The bits not yet decoded, first bit at the top, zeros below `count`. The
+// last `padding` of `count` are zeros standing in for data after a marker.
+struct PendingBits {
   uint64_t bits;
   int count;
   int padding;
+};
+
+struct OwnEntropyDecoder {
+  jpeg_entropy_decoder pub;  // first, so that the library's pointer finds us
+  jpeg_entropy_decoder* library_decoder;
+  PendingBits pending;  // between MCUs
   int last_dc[MAX_COMPS_IN_SCAN];
   unsigned restarts_to_go;
   const HuffmanLookup* dc_table[D_MAX_BLOCKS_IN_MCU];
@@ -178,12 +182,7 @@ OwnEntropyDecoder& DecoderOf(j_decompress_ptr decompressor) {
 
 // The decoder's bits and the source's position for one MCU. It is only ever
 // passed by value to what is not inlined, so that it stays in registers.
-struct BitReader {
-  // The bits not yet decoded, first bit at the top, zeros below `count`. The
-  // last `padding` of `count` are zeros standing in for data after a marker.
-  uint64_t bits;
-  int count;
-  int padding;
+struct BitReader : PendingBits {
   const JOCTET* next;
   size_t left;
 
@@ -206,16 +205,14 @@ struct BitReader {
 
 BitReader LoadReader(j_decompress_ptr decompressor,
                      const OwnEntropyDecoder& decoder) {
-  return {decoder.bits, decoder.count, decoder.padding,
+  return {{decoder.pending},
           decompressor->src->next_input_byte,
           decompressor->src->bytes_in_buffer};
 }
 
 void SaveReader(j_decompress_ptr decompressor, OwnEntropyDecoder& decoder,
                 const BitReader& reader) {
-  decoder.bits = reader.bits;
-  decoder.count = reader.count;
-  decoder.padding = reader.padding;
+  decoder.pending = reader;
   decompressor->src->next_input_byte = reader.next;
   decompressor->src->bytes_in_buffer = reader.left;
 }
@@ -352,7 +349,7 @@ BitReader DecodeBlock(j_decompress_ptr decompressor, BitReader reader,
       }
       // The block ends with the first; the second belongs to the next.
       if (first >= DCTSIZE2 - 1) [[unlikely]] {
-        reader.Drop(static_cast<int>((entry >> kFirstDropShift) & 0x3f));
+        reader.Drop(static_cast<int>((entry >> kFirstDropShift) & kDropMask));
         break;
       }
       reader.Drop(static_cast<int>(entry & kDropMask));
@@ -384,17 +381,20 @@ BitReader DecodeBlock(j_decompress_ptr decompressor, BitReader reader,
   return reader;
 }
 
+// A scan and every restart interval start with no bits and DC sums of 0.
+void StartSegment(j_decompress_ptr decompressor, OwnEntropyDecoder& decoder) {
+  decoder.pending = {};
+  std::fill(std::begin(decoder.last_dc), std::end(decoder.last_dc), 0);
+  decoder.restarts_to_go = decompressor->restart_interval;
+}
+
 // Between restart intervals, as the library's own decoder does it.
 void TakeRestartMarker(j_decompress_ptr decompressor,
                        OwnEntropyDecoder& decoder) {
   decompressor->marker->discarded_bytes +=
-      static_cast<unsigned>(decoder.count / 8);
-  decoder.bits = 0;
-  decoder.count = 0;
-  decoder.padding = 0;
+      static_cast<unsigned>(decoder.pending.count / 8);
   (*decompressor->marker->read_restart_marker)(decompressor);
-  std::fill(std::begin(decoder.last_dc), std::end(decoder.last_dc), 0);
-  decoder.restarts_to_go = decompressor->restart_interval;
+  StartSegment(decompressor, decoder);
   // Right up against another marker, the next segment is empty: it stays
   // grey.
   if (decompressor->unread_marker == 0) decoder.pub.insufficient_data = FALSE;
@@ -451,11 +451,7 @@ bool DecodeHuffmanScanOurselves(jpeg_decompress_struct& decompressor) {
   decoder->pub.decode_mcu = DecodeMcu;
   decoder->pub.insufficient_data = FALSE;
   decoder->library_decoder = decompressor.entropy;
-  decoder->bits = 0;
-  decoder->count = 0;
-  decoder->padding = 0;
-  std::fill(std::begin(decoder->last_dc), std::end(decoder->last_dc), 0);
-  decoder->restarts_to_go = decompressor.restart_interval;
+  StartSegment(&decompressor, *decoder);
   // The library has already checked every table this scan uses.
   for (int i = 0; i < decompressor.comps_in_scan; ++i) {
     const jpeg_component_info& component = *decompressor.cur_comp_info[i];
